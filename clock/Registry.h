@@ -1,0 +1,46 @@
+// Access to one registry key under a root, made for one use and released after it.
+#pragma once
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/Handle.h"
+
+class RegistryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Registry {
+public:
+    Registry() = default;  // root HKEY_CURRENT_USER, no key open
+
+    // Closes any open key.
+    void SetRootKey(HKEY root);
+    HKEY RootKey() const { return root_; }
+
+    // Rights asked for by later opens; full access unless the caller needs less.
+    void SetAccess(REGSAM access) { access_ = access; }
+
+    // Path from the root, with or without a leading '\'. A missing or refused key
+    // gives false and raises nothing.
+    bool OpenKey(const std::string& path, bool canCreate);
+    bool HasOpenKey() const { return static_cast<bool>(key_); }
+    void CloseKey() { key_.Reset(); }
+
+    // All value names of the open key, in the registry's enumeration order.
+    std::vector<std::string> GetValueNames() const;
+
+    // Text of a string value, up to its first zero; a missing or empty value reads as "".
+    std::string ReadString(const std::string& name) const;
+
+    // Writes a REG_SZ value with its terminating zero, replacing one of the same name.
+    void WriteString(const std::string& name, const std::string& value);
+
+private:
+    HKEY root_ = HKEY_CURRENT_USER;
+    REGSAM access_ = KEY_ALL_ACCESS;
+    ui::UniqueKey key_;
+};

@@ -1,0 +1,145 @@
+#include "clock/Unit1.h"
+
+#include "clock/MemoryStatus.h"
+#include "clock/ProgramDir.h"
+#include "clock/Registry.h"
+#include "clock/manager1.h"
+#include "ui/Application.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+ui::FormDesign ClockDesign() {
+    ui::FormDesign d;
+    d.className = "TForm1";
+    d.caption = "Form1";
+    d.clientWidth = 128;
+    d.clientHeight = 28;
+    d.border = ui::BorderStyle::None;
+    d.stayOnTop = true;
+    d.color = ui::Color::Black();
+    return d;
+}
+
+constexpr const char* kIndicatorHint =
+    "Options:\r\n- DuzIvirarodu\r\n- VozaZuzoRavir\r\n- ZuzaRiz Evuduraz Odudov\r\n- VeroZuveReruzera";
+
+}  // namespace
+
+std::string AutostartCommand(const std::string& programFile) {
+    // Quoted, so a path with spaces starts the program and not a prefix of it.
+    std::string command;
+    command.reserve(programFile.size() + 2);
+    command.append(1, '"').append(programFile).append(1, '"');
+    return command;
+}
+
+bool InRevealCorner(POINT p) { return p.x < kRevealRight && p.y < kRevealBottom; }
+
+TForm1::TForm1()
+    : ui::Form(ClockDesign()),
+      Timer1(*this, 1000, true),
+      Ram1(*this, {110, 5, 15, 15}, ui::FrameStyle::None),
+      Timer2(*this, 250, true),
+      Hour1(*this, {2, 2, 13, 23}),
+      Hour2(*this, {18, 2, 13, 23}),
+      Min1(*this, {38, 2, 13, 23}),
+      Min2(*this, {56, 2, 13, 23}),
+      Sec1(*this, {74, 2, 13, 23}),
+      Sec2(*this, {92, 2, 13, 23}),
+      taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+    Timer2.OnTimer = [this] { Timer2Timer(); };
+    Ram1.OnClick = [this] { Ram1Click(); };
+    OnCreate = [this] { FormCreate(); };
+    OnDestroy = [this] { HideTray(); };
+    OnMessage = [this](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        // A restarted shell has lost the icon: add it again.
+        if (msg == taskbarCreated_ && TrayData.cbSize) Shell_NotifyIconA(NIM_ADD, &TrayData);
+        return false;
+    };
+}
+
+void TForm1::FormCreate() {
+    WriteAutostart();
+    SetWindowPos(Handle(), HWND_TOPMOST, Left(), Top(), Width(), Height(),
+                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    SetCaption("Tockmere");
+    SetPosition(kOutLeft, 0);
+    ShowTray();
+    ShowWindow(Handle(), SW_HIDE);
+    GetTime();
+    MemoryInfo();
+    Ram1.SetHint(kIndicatorHint);
+}
+
+void TForm1::WriteAutostart() {
+    Registry registry;
+    if (registry.OpenKey(kRunOnceKey, true))
+        registry.WriteString(kAutostartValue, AutostartCommand(ProgramFile()));
+}
+
+ui::Image& TForm1::Slot(ClockSlot slot) {
+    ui::Image* slots[kSlotCount] = {&Hour1, &Hour2, &Min1, &Min2, &Sec1, &Sec2};
+    return *slots[slot];
+}
+
+void TForm1::GetTime() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const Redraw redraw = PlanRedraw({now.wHour, now.wMinute, now.wSecond}, ShownSec, ShownMin);
+    for (int i = 0; i < redraw.count; ++i)
+        Slot(redraw.loads[i].slot).LoadFromResource(DigitResource(redraw.loads[i].digit));
+}
+
+void TForm1::MemoryInfo() {
+    const MemoryStatus status = TakeMemoryStatus();
+    Ram1.LoadGlyph(DiscResource(FreePercentage(status.availPhys, status.totalPhys)));
+}
+
+void TForm1::Ram1Click() {
+    WriteAutostart();
+    Manager->Show();
+}
+
+void TForm1::Timer1Timer() {
+    if (!Visible()) return;
+    GetTime();
+    MemoryInfo();
+}
+
+void TForm1::Timer2Timer() {
+    POINT p{};
+    GetCursorPos(&p);
+    if (!InRevealCorner(p)) {
+        SetLeft(kOutLeft);
+        Hide();
+        return;
+    }
+    GetTime();
+    if (!Visible()) Show(false);
+    if (Left() != 0) SetLeft(0);
+}
+
+void TForm1::ShowTray() {
+    // No taskbar button: the application window is the one that would carry it.
+    HWND app = ui::Application::Get().Handle();
+    const LONG exStyle = GetWindowLongA(app, GWL_EXSTYLE);
+    SetWindowLongA(app, GWL_EXSTYLE, (exStyle & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
+
+    TrayData = {};
+    // The first form of the record; 88 bytes in a 32-bit build, 104 in this 64-bit one.
+    TrayData.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    TrayData.hWnd = Handle();
+    TrayData.uID = 0;
+    TrayData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    TrayData.uCallbackMessage = WM_USER;
+    TrayData.hIcon = static_cast<HICON>(LoadImageA(ui::Application::Get().Instance(), "MAINICON",
+                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    lstrcpynA(TrayData.szTip, Caption().c_str(), sizeof TrayData.szTip);
+    Shell_NotifyIconA(NIM_ADD, &TrayData);
+}
+
+void TForm1::HideTray() { Shell_NotifyIconA(NIM_DELETE, &TrayData); }

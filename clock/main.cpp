@@ -1,0 +1,22 @@
+// Program entry: the window set, created in its fixed order, then the message loop.
+#include <windows.h>
+
+#include "autorun/RegView.h"
+#include "cleaner/Finder1.h"
+#include "clock/Unit1.h"
+#include "clock/manager1.h"
+#include "memory/Ram.h"
+#include "planner/plan.h"
+#include "ui/Application.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    ui::Application& app = ui::Application::Get();
+    app.Initialize("Tockmere");
+    app.CreateForm(Form1);
+    app.CreateForm(Manager);
+    app.CreateForm(RegForm);
+    app.CreateForm(Finder);
+    app.CreateForm(Ram1);
+    app.CreateForm(Offer1);
+    return app.Run();
+}

@@ -1,0 +1,31 @@
+#include "ui/Error.h"
+
+#include <windows.h>
+
+#include "ui/Application.h"
+
+namespace ui {
+
+std::string ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    return text;
+}
+
+void ShowErrorBox(std::string_view message) {
+    const std::string text = ErrorBoxText(message);
+    MessageBoxA(Application::Get().Handle(), text.c_str(), Application::Get().Title().c_str(),
+                MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void ShowCurrentException() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ShowErrorBox(e.what());
+    } catch (...) {
+        ShowErrorBox("Unknown error");
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,222 @@
+#include "ui/Form.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "ui/Application.h"
+#include "ui/Control.h"
+#include "ui/Error.h"
+#include "ui/Timer.h"
+
+namespace ui {
+
+namespace {
+
+struct Styles {
+    DWORD style;
+    DWORD exStyle;
+};
+
+Styles StylesFor(const FormDesign& d) {
+    Styles s{WS_POPUP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    if (d.border == BorderStyle::ToolWindow) {
+        s.style |= WS_CAPTION | WS_SYSMENU;
+        s.exStyle |= WS_EX_TOOLWINDOW;
+    }
+    if (d.stayOnTop) s.exStyle |= WS_EX_TOPMOST;
+    return s;
+}
+
+void RegisterFormClass(const char* className, WNDPROC proc) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExA(Application::Get().Instance(), className, &wc)) return;
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = Application::Get().Instance();
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIconA(Application::Get().Instance(), "MAINICON");
+    wc.lpszClassName = className;
+    RegisterClassExA(&wc);
+}
+
+}  // namespace
+
+Form::Form(const FormDesign& d) : color_(d.color), position_(d.position) {
+    if (color_.IsSystem()) {
+        brush_ = GetSysColorBrush(color_.SystemIndex());
+    } else {
+        ownedBrush_.Reset(CreateSolidBrush(color_.Value()));
+        brush_ = static_cast<HBRUSH>(ownedBrush_.Get());
+    }
+    font_.Reset(CreateFontA(d.font.height, 0, 0, 0, d.font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                            FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, d.font.name.c_str()));
+
+    RegisterFormClass(d.className, WindowProc);
+    const Styles s = StylesFor(d);
+    RECT frame{0, 0, d.clientWidth, d.clientHeight};
+    AdjustWindowRectEx(&frame, s.style, FALSE, s.exStyle);
+    HWND hwnd = CreateWindowExA(s.exStyle, d.className, d.caption.c_str(), s.style, d.left, d.top,
+                                frame.right - frame.left, frame.bottom - frame.top,
+                                Application::Get().Handle(), nullptr, Application::Get().Instance(),
+                                this);
+    if (!hwnd) throw std::runtime_error(std::string("Cannot create the window ") + d.className);
+}
+
+Form::~Form() {
+    // Children go with the window; timers were killed when it went.
+    window_.Reset();
+}
+
+void Form::Show(bool activate) {
+    if (!shownOnce_ && position_ == Position::ScreenCenter) {
+        RECT work;
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        SetPosition(work.left + (work.right - work.left - Width()) / 2,
+                    work.top + (work.bottom - work.top - Height()) / 2);
+    }
+    shownOnce_ = true;
+    ShowWindow(Handle(), activate ? SW_SHOW : SW_SHOWNOACTIVATE);
+}
+
+void Form::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+void Form::Close() {
+    if (this == Application::Get().MainForm()) {
+        Application::Get().Terminate();
+    } else {
+        Hide();
+    }
+}
+
+bool Form::Visible() const { return Handle() && IsWindowVisible(Handle()); }
+
+int Form::Left() const {
+    RECT r;
+    GetWindowRect(Handle(), &r);
+    return r.left;
+}
+int Form::Top() const {
+    RECT r;
+    GetWindowRect(Handle(), &r);
+    return r.top;
+}
+int Form::Width() const {
+    RECT r;
+    GetWindowRect(Handle(), &r);
+    return r.right - r.left;
+}
+int Form::Height() const {
+    RECT r;
+    GetWindowRect(Handle(), &r);
+    return r.bottom - r.top;
+}
+
+void Form::SetLeft(int left) { SetPosition(left, Top()); }
+
+void Form::SetPosition(int left, int top) {
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string Form::Caption() const {
+    char text[256] = {};
+    GetWindowTextA(Handle(), text, sizeof text);
+    return text;
+}
+
+void Form::SetCaption(const std::string& caption) { SetWindowTextA(Handle(), caption.c_str()); }
+
+void Form::Destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (OnDestroy) Guarded(OnDestroy);
+    window_.Reset();
+}
+
+UINT_PTR Form::AddTimer(Timer* timer) {
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        if (!timers_[i]) {
+            timers_[i] = timer;
+            return i + 1;
+        }
+    }
+    timers_.push_back(timer);
+    return timers_.size();
+}
+
+void Form::RemoveTimer(UINT_PTR id) {
+    if (id >= 1 && id <= timers_.size()) timers_[id - 1] = nullptr;
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+        created->window_.Reset(hwnd);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    auto* self = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->window_.Release();  // already on its way out
+        return DefWindowProcA(hwnd, msg, wp, lp);
+    }
+    return self->Dispatch(msg, wp, lp);
+}
+
+LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    HWND hwnd = Handle();
+    if (OnMessage) {
+        LRESULT result = 0;
+        bool handled = false;
+        Guarded([&] { handled = OnMessage(msg, wp, lp, result); });
+        if (handled) return result;
+    }
+    switch (msg) {
+    case WM_TIMER:
+        if (wp >= 1 && wp <= timers_.size() && timers_[wp - 1]) {
+            Guarded([&] { timers_[wp - 1]->Tick(); });
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+        if (Control* c = Control::FromHandle(reinterpret_cast<HWND>(lp))) {
+            Guarded([&] { c->Command(HIWORD(wp)); });
+            return 0;
+        }
+        break;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lp);
+        if (Control* c = Control::FromHandle(header->hwndFrom)) {
+            LRESULT result = 0;
+            Guarded([&] { result = c->Notify(header); });
+            return result;
+        }
+        break;
+    }
+    case WM_ERASEBKGND: {
+        RECT all;
+        GetClientRect(hwnd, &all);
+        FillRect(reinterpret_cast<HDC>(wp), &all, brush_);
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        SetBkColor(reinterpret_cast<HDC>(wp), color_.Value());
+        return reinterpret_cast<LRESULT>(brush_);
+    case WM_CLOSE:
+        Guarded([&] { Close(); });
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The session ends once this returns: clean up now, not after the loop.
+        if (wp) Application::Get().Terminate();
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+}  // namespace ui

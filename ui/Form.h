@@ -1,0 +1,99 @@
+// A top-level window built from a design. Program windows derive from it, hold
+// their controls as members and bind handlers to the controls' events.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Handle.h"
+#include "ui/Types.h"
+
+namespace ui {
+
+class Timer;
+
+enum class BorderStyle {
+    None,        // no frame, no title bar
+    ToolWindow,  // small caption bar with a close box, fixed size
+};
+
+enum class Position {
+    Designed,      // at the design's left and top
+    ScreenCenter,  // centred on the screen the first time it is shown
+};
+
+struct FormDesign {
+    const char* className = nullptr;  // window class; also the form's class name
+    std::string caption;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    BorderStyle border = BorderStyle::ToolWindow;
+    bool stayOnTop = false;
+    Color color = Color::BtnFace();
+    FontSpec font = {};
+    Position position = Position::Designed;
+    int left = 0;
+    int top = 0;
+};
+
+class Form {
+public:
+    explicit Form(const FormDesign& design);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form();
+
+    HWND Handle() const { return window_.Get(); }
+
+    // Shows the form; the first show of a centred form centres it.
+    void Show(bool activate = true);
+    void Hide();
+    // Closing the main form ends the program; closing any other form hides it.
+    void Close();
+    bool Visible() const;
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int left);
+    void SetPosition(int left, int top);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    Color BackgroundColor() const { return color_; }
+    HBRUSH BackgroundBrush() const { return brush_; }
+    HFONT Font() const { return static_cast<HFONT>(font_.Get()); }
+
+    // Runs OnDestroy once, then destroys the window; the object lives on until the
+    // application lets it go.
+    void Destroy();
+
+    std::function<void()> OnCreate;
+    std::function<void()> OnDestroy;
+    // Sees every message first; returning true means it was handled with `result`.
+    std::function<bool(UINT msg, WPARAM, LPARAM, LRESULT& result)> OnMessage;
+
+    // Kit-internal: timers register with the form that dispatches their ticks.
+    UINT_PTR AddTimer(Timer* timer);
+    void RemoveTimer(UINT_PTR id);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+
+    UniqueWindow window_;
+    Color color_;
+    HBRUSH brush_ = nullptr;  // system brush, or owned_brush_
+    UniqueGdi ownedBrush_;
+    UniqueGdi font_;
+    Position position_;
+    bool shownOnce_ = false;
+    bool destroyed_ = false;
+    std::vector<Timer*> timers_;  // index + 1 is the timer id
+};
+
+}  // namespace ui

@@ -1,0 +1,83 @@
+#include "ui/Image.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+namespace ui {
+
+UniqueGdi LoadBitmapResource(const char* name) {
+    HANDLE bitmap = LoadImageA(Application::Get().Instance(), name, IMAGE_BITMAP, 0, 0, 0);
+    if (!bitmap) throw std::runtime_error(std::string("Resource ") + name + " not found");
+    return UniqueGdi(bitmap);
+}
+
+void DrawTransparent(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent) {
+    BITMAP info{};
+    GetObjectA(bitmap, sizeof info, &info);
+    const int w = info.bmWidth, h = info.bmHeight;
+
+    MemoryDC source(dc);
+    Selected sourcePicture(source.Get(), bitmap);
+
+    // Monochrome mask: 1 where the picture has the transparent colour.
+    UniqueGdi maskBitmap(CreateBitmap(w, h, 1, 1, nullptr));
+    MemoryDC mask(dc);
+    Selected maskPicture(mask.Get(), maskBitmap.Get());
+    const COLORREF oldBack = SetBkColor(source.Get(), transparent);
+    BitBlt(mask.Get(), 0, 0, w, h, source.Get(), 0, 0, SRCCOPY);
+    SetBkColor(source.Get(), oldBack);
+
+    // Ground kept where the mask is 1, picture where it is 0.
+    const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF oldDcBack = SetBkColor(dc, RGB(255, 255, 255));
+    BitBlt(dc, x, y, w, h, source.Get(), 0, 0, SRCINVERT);
+    BitBlt(dc, x, y, w, h, mask.Get(), 0, 0, SRCAND);
+    BitBlt(dc, x, y, w, h, source.Get(), 0, 0, SRCINVERT);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldDcBack);
+}
+
+Image::Image(Form& owner, const Bounds& place) : Control(owner, place) {
+    RegisterKitClass("TImage");
+    CreateChild("TImage", "", WS_VISIBLE);
+}
+
+void Image::LoadFromResource(const char* name) {
+    picture_ = LoadBitmapResource(name);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+LRESULT Image::Message(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;  // painted whole in WM_PAINT, so nothing flickers
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window_, &ps);
+        RECT all;
+        GetClientRect(window_, &all);
+        int w = 0, h = 0;
+        if (picture_) {
+            BITMAP info{};
+            GetObjectA(picture_.Get(), sizeof info, &info);
+            w = info.bmWidth;
+            h = info.bmHeight;
+            MemoryDC source(dc);
+            Selected selected(source.Get(), picture_.Get());
+            BitBlt(dc, 0, 0, w, h, source.Get(), 0, 0, SRCCOPY);
+        }
+        // Ground right of and below the picture.
+        RECT right{w, 0, all.right, all.bottom}, below{0, h, w, all.bottom};
+        FillRect(dc, &right, Owner().BackgroundBrush());
+        FillRect(dc, &below, Owner().BackgroundBrush());
+        EndPaint(window_, &ps);
+        return 0;
+    }
+    }
+    return Control::Message(msg, wp, lp);
+}
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+// Shows a bitmap at its own size from the top-left corner, unstretched; the rest
+// of the control, and the whole of it before a bitmap is loaded, shows the form's ground.
+#pragma once
+#include "ui/Control.h"
+#include "ui/Handle.h"
+
+namespace ui {
+
+class Image : public Control {
+public:
+    Image(Form& owner, const Bounds& place);
+
+    // Replaces the picture by the named bitmap resource of the program.
+    void LoadFromResource(const char* name);
+    HBITMAP Picture() const { return static_cast<HBITMAP>(picture_.Get()); }
+
+private:
+    LRESULT Message(UINT msg, WPARAM wp, LPARAM lp) override;
+
+    UniqueGdi picture_;
+};
+
+// Loads a bitmap resource of the running program; throws when it is missing.
+UniqueGdi LoadBitmapResource(const char* name);
+
+// Draws a bitmap at (x, y) with every pixel of the colour `transparent` left undrawn.
+void DrawTransparent(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent);
+
+}  // namespace ui

@@ -1,0 +1,39 @@
+// Flat glyph button: draws its glyph centred with the colour of the glyph's
+// lower-left pixel left transparent, so the picture sits on the form's ground.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "ui/Control.h"
+#include "ui/Handle.h"
+
+namespace ui {
+
+enum class FrameStyle { None, Regular };
+
+class TransparentButton : public Control {
+public:
+    TransparentButton(Form& owner, const Bounds& place, FrameStyle frame);
+
+    // Replaces the glyph by the named bitmap resource and redraws.
+    void LoadGlyph(const char* name);
+    HBITMAP Glyph() const { return static_cast<HBITMAP>(glyph_.Get()); }
+
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint);
+
+    std::function<void()> OnClick;
+
+private:
+    LRESULT Message(UINT msg, WPARAM wp, LPARAM lp) override;
+    void Paint(HDC dc);
+
+    FrameStyle frame_;
+    UniqueGdi glyph_;
+    COLORREF transparent_ = RGB(255, 255, 255);
+    std::string hint_;
+    HWND tooltip_ = nullptr;  // owned window of the form, destroyed with it
+    bool pressed_ = false;
+};
+
+}  // namespace ui
