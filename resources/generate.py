@@ -157,7 +157,8 @@ def disc(fill, rim):
 # ---------------------------------------------------------------- globe
 
 # Continents as blobs (longitude, latitude, radius in degrees), roughly the
-# Atlantic face of the Earth so the shapes read as "world" at a glance.
+# Americas with Europe and Africa on the rim, so the shapes read as "world"
+# at a glance.
 LAND = [
     (-105, 50, 22), (-85, 58, 14), (-80, 40, 12), (-100, 25, 9),
     (-88, 14, 5), (-80, 8, 4), (-62, -8, 17), (-58, -25, 13), (-68, -42, 7),
@@ -201,8 +202,10 @@ LAND_CENTRES = [(unit(lon, lat), math.radians(r)) for lon, lat, r in LAND]
 
 
 def is_land(p):
-    best = max(1 - math.acos(max(-1.0, min(1.0, sum(a * b for a, b in zip(p, c))))) / r
-               for c, r in LAND_CENTRES)
+    def closeness(centre, radius):
+        cos = sum(a * b for a, b in zip(p, centre))
+        return 1 - math.acos(max(-1.0, min(1.0, cos))) / radius
+    best = max(closeness(c, r) for c, r in LAND_CENTRES)
     rough = (noise(*(c * 3 + 10 for c in p))
              + noise(*(c * 8 + 20 for c in p)) / 2 - 0.75)
     return best + 0.6 * rough > 0

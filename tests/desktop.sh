@@ -26,21 +26,21 @@ start() {
     # A display number nobody uses.
     local n=90
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$n"
 
     rm -rf "$WINEPREFIX"
-    wineboot -i >"$state/wineboot.log" 2>&1
+    mkdir -p "$WINEPREFIX"
+    # Keep one session for the whole run: a new one would start wineboot again.
+    wineserver -p </dev/null >"$state/wineserver.log" 2>&1
+    wineboot -i </dev/null >"$state/wineboot.log" 2>&1
     # Without a window manager Wine waits on every show and hide of a captioned
     # window unless it draws the frames itself; a crash must end the process, not hang it.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-    # Keep one session for the whole run: a new one would start wineboot again.
-    wineserver -p
-    wine cmd /c exit >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
     echo "$DISPLAY" >"$state/display"
 }
 
