@@ -2,10 +2,11 @@
 # Sets up and tears down what the tests run on: a private Xvfb display (so tests
 # that move the pointer never touch the user's desktop) and a fresh Wine prefix
 # that belongs to the build tree.
-#   desktop.sh start BUILD_DIR | stop BUILD_DIR
+#   desktop.sh start BUILD_DIR KEEPER_EXE | stop BUILD_DIR
 set -euo pipefail
 action=$1
 build=$(cd "$2" && pwd)
+keeper=${3:-}
 state="$build/desktop"
 export WINEPREFIX="$build/wine-test" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -41,6 +42,8 @@ start() {
     # window unless it draws the frames itself; a crash must end the process, not hang it.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+    # Keeps Wine's desktop process alive between test programs.
+    wine "$keeper" </dev/null >"$state/keeper.log" 2>&1 &
     echo "$DISPLAY" >"$state/display"
 }
 

@@ -18,8 +18,7 @@ void TransparentButton::LoadGlyph(const char* name) {
     glyph_ = LoadBitmapResource(name);
     BITMAP info{};
     GetObjectA(glyph_.Get(), sizeof info, &info);
-    ScreenDC screen;
-    MemoryDC dc(screen.Get());
+    MemoryDC dc(nullptr);
     Selected selected(dc.Get(), glyph_.Get());
     transparent_ = GetPixel(dc.Get(), 0, info.bmHeight - 1);
     InvalidateRect(window_, nullptr, FALSE);

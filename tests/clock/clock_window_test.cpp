@@ -1,0 +1,155 @@
+// The clock window built in-process, as the program builds it.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include "clock/ProgramDir.h"
+#include "clock/Registry.h"
+#include "clock/Unit1.h"
+#include "clock/manager1.h"
+#include "ui/Application.h"
+
+namespace {
+
+// NIM_MODIFY without flags succeeds only for an icon the shell holds.
+bool TrayIconExists(HWND owner) {
+    NOTIFYICONDATAA d{};
+    d.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    d.hWnd = owner;
+    d.uID = 0;
+    return Shell_NotifyIconA(NIM_MODIFY, &d);
+}
+
+std::string RunOnceValue() {
+    Registry r;
+    return r.OpenKey(kRunOnceKey, false) ? r.ReadString(kAutostartValue) : "(no key)";
+}
+
+void SetRunOnceValue(const std::string& text) {
+    Registry r;
+    ASSERT_TRUE(r.OpenKey(kRunOnceKey, true));
+    r.WriteString(kAutostartValue, text);
+}
+
+class ClockWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::Get().Initialize("Tockmere");
+        ui::Application::Get().CreateForm(Form1);
+        ui::Application::Get().CreateForm(Manager);
+    }
+    void TearDown() override { ui::Application::Get().Reset(); }
+};
+
+TEST_F(ClockWindow, StartsOutOfSightHiddenAndTopmost) {
+    EXPECT_EQ(Form1->Caption(), "Tockmere");
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_EQ(Form1->Left(), -136);
+    EXPECT_EQ(Form1->Top(), 0);
+    RECT client;
+    GetClientRect(Form1->Handle(), &client);
+    EXPECT_EQ(client.right, 128);
+    EXPECT_EQ(client.bottom, 28);
+    EXPECT_EQ(Form1->Width(), 128);  // no frame, no title bar
+    EXPECT_EQ(Form1->Height(), 28);
+    const LONG ex = GetWindowLongA(Form1->Handle(), GWL_EXSTYLE);
+    EXPECT_TRUE(ex & WS_EX_TOPMOST);
+    for (ui::Image* slot : {&Form1->Hour1, &Form1->Hour2, &Form1->Min1, &Form1->Min2, &Form1->Sec1, &Form1->Sec2})
+        EXPECT_NE(slot->Picture(), nullptr);
+    EXPECT_NE(Form1->Ram1.Glyph(), nullptr);
+    EXPECT_EQ(Form1->Ram1.Hint(),
+              "Options:\r\n- DuzIvirarodu\r\n- VozaZuzoRavir\r\n- ZuzaRiz Evuduraz Odudov\r\n- VeroZuveReruzera");
+}
+
+TEST_F(ClockWindow, HasNoTaskbarButton) {
+    // A top-level window gets a button when it is unowned or has WS_EX_APPWINDOW; the
+    // owner, the application window, is never shown and is a tool window.
+    HWND app = ui::Application::Get().Handle();
+    EXPECT_EQ(GetWindow(Form1->Handle(), GW_OWNER), app);
+    EXPECT_FALSE(GetWindowLongA(Form1->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    const LONG appEx = GetWindowLongA(app, GWL_EXSTYLE);
+    EXPECT_TRUE(appEx & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(appEx & WS_EX_APPWINDOW);
+    EXPECT_FALSE(IsWindowVisible(app));
+}
+
+TEST_F(ClockWindow, WritesAutostartAtCreationAndAtEveryIndicatorClick) {
+    const std::string expected = "\"" + ProgramFile() + "\"";
+    EXPECT_EQ(RunOnceValue(), expected);
+    SetRunOnceValue("something else");
+    Form1->Ram1Click();
+    EXPECT_EQ(RunOnceValue(), expected);
+    EXPECT_TRUE(Manager->Visible());
+    SetRunOnceValue("again");
+    Form1->Ram1Click();  // palette already open: written again, palette stays
+    EXPECT_EQ(RunOnceValue(), expected);
+    EXPECT_TRUE(Manager->Visible());
+}
+
+TEST_F(ClockWindow, RefreshDrawsOnlyWhileVisible) {
+    Form1->ShownSec = 99;  // no second equals it, so a drawing would change it
+    Form1->Timer1Timer();
+    EXPECT_EQ(Form1->ShownSec, 99);
+    Form1->Show(false);
+    Form1->Timer1Timer();
+    EXPECT_GE(Form1->ShownSec, 0);
+    EXPECT_LE(Form1->ShownSec, 59);
+}
+
+TEST_F(ClockWindow, TrayIconIsAddedAndComesBackAfterAShellRestart) {
+    HWND clock = Form1->Handle();
+    EXPECT_TRUE(TrayIconExists(clock));
+    NOTIFYICONDATAA d{};
+    d.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    d.hWnd = clock;
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &d));  // as if the shell had lost it
+    ASSERT_FALSE(TrayIconExists(clock));
+    SendMessageA(clock, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(TrayIconExists(clock));
+}
+
+TEST_F(ClockWindow, ClosingAToolOnlyHidesIt) {
+    Manager->Show();
+    SendMessageA(Manager->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(Manager->Visible());
+    EXPECT_TRUE(IsWindow(Manager->Handle()));
+    EXPECT_FALSE(ui::Application::Get().Terminated());
+}
+
+// Every way the program can end removes the icon itself while the clock window still exists.
+struct Ending {
+    const char* name;
+    UINT message;
+    WPARAM wp;
+};
+
+class ProgramEnd : public ClockWindow, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(ProgramEnd, RemovesTheTrayIconBeforeTheWindowGoes) {
+    HWND clock = Form1->Handle();
+    ASSERT_TRUE(TrayIconExists(clock));
+    bool windowStillThere = false, iconGone = false;
+    auto hideTray = Form1->OnDestroy;
+    Form1->OnDestroy = [&] {
+        hideTray();
+        windowStillThere = IsWindow(clock);
+        iconGone = !TrayIconExists(clock);
+    };
+    if (GetParam().message == WM_ENDSESSION) {
+        EXPECT_TRUE(SendMessageA(clock, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+    }
+    SendMessageA(clock, GetParam().message, GetParam().wp, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(windowStillThere);
+    EXPECT_TRUE(iconGone);
+    EXPECT_TRUE(ui::Application::Get().Terminated());
+    EXPECT_FALSE(IsWindow(clock));
+    EXPECT_EQ(ui::Application::Get().Run(), 0);  // the loop ends at once
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ProgramEnd,
+                         ::testing::Values(Ending{"CloseRequest", WM_CLOSE, 0},
+                                           Ending{"LogOffOrShutdown", WM_ENDSESSION, TRUE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
