@@ -2,22 +2,7 @@
 
 TRegForm* RegForm = nullptr;
 
-namespace {
-
-ui::FormDesign Design() {
-    ui::FormDesign d;
-    d.className = "TRegForm";
-    d.caption = "RegForm";
-    d.clientWidth = 454;
-    d.clientHeight = 241;
-    d.border = ui::BorderStyle::ToolWindow;
-    d.position = ui::Position::ScreenCenter;
-    return d;
-}
-
-}  // namespace
-
-TRegForm::TRegForm() : ui::Form(Design()) {
+TRegForm::TRegForm() : ui::Form(ui::ToolWindowDesign("TRegForm", "RegForm", 454, 241)) {
     OnCreate = [this] { FormCreate(); };
 }
 

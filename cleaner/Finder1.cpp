@@ -2,22 +2,7 @@
 
 TFinder* Finder = nullptr;
 
-namespace {
-
-ui::FormDesign Design() {
-    ui::FormDesign d;
-    d.className = "TFinder";
-    d.caption = "FileDelForm";
-    d.clientWidth = 538;
-    d.clientHeight = 199;
-    d.border = ui::BorderStyle::ToolWindow;
-    d.position = ui::Position::ScreenCenter;
-    return d;
-}
-
-}  // namespace
-
-TFinder::TFinder() : ui::Form(Design()) {
+TFinder::TFinder() : ui::Form(ui::ToolWindowDesign("TFinder", "FileDelForm", 538, 199)) {
     OnCreate = [this] { FormCreate(); };
 }
 

@@ -10,18 +10,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-ui::FormDesign ClockDesign() {
-    ui::FormDesign d;
-    d.className = "TForm1";
-    d.caption = "Form1";
-    d.clientWidth = 128;
-    d.clientHeight = 28;
-    d.border = ui::BorderStyle::None;
-    d.stayOnTop = true;
-    d.color = ui::Color::Black();
-    return d;
-}
-
 constexpr const char* kIndicatorHint =
     "Options:\r\n- DuzIvirarodu\r\n- VozaZuzoRavir\r\n- ZuzaRiz Evuduraz Odudov\r\n- VeroZuveReruzera";
 
@@ -38,7 +26,13 @@ std::string AutostartCommand(const std::string& programFile) {
 bool InRevealCorner(POINT p) { return p.x < kRevealRight && p.y < kRevealBottom; }
 
 TForm1::TForm1()
-    : ui::Form(ClockDesign()),
+    : ui::Form({.className = "TForm1",
+                .caption = "Form1",
+                .clientWidth = 128,
+                .clientHeight = 28,
+                .border = ui::BorderStyle::None,
+                .stayOnTop = true,
+                .color = ui::Color::Black()}),
       Timer1(*this, 1000, true),
       Ram1(*this, {110, 5, 15, 15}, ui::FrameStyle::None),
       Timer2(*this, 250, true),

@@ -2,21 +2,12 @@
 
 TManager* Manager = nullptr;
 
-namespace {
-
-ui::FormDesign PaletteDesign() {
-    ui::FormDesign d;
-    d.className = "TManager";
-    d.caption = "Manager";
-    d.clientWidth = 200;
-    d.clientHeight = 80;
-    d.border = ui::BorderStyle::None;
-    d.stayOnTop = true;
-    d.color = ui::Color::Black();
-    d.position = ui::Position::ScreenCenter;
-    return d;
-}
-
-}  // namespace
-
-TManager::TManager() : ui::Form(PaletteDesign()) {}
+TManager::TManager()
+    : ui::Form({.className = "TManager",
+                .caption = "Manager",
+                .clientWidth = 200,
+                .clientHeight = 80,
+                .border = ui::BorderStyle::None,
+                .stayOnTop = true,
+                .color = ui::Color::Black(),
+                .position = ui::Position::ScreenCenter}) {}

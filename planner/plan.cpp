@@ -2,22 +2,7 @@
 
 TOffer1* Offer1 = nullptr;
 
-namespace {
-
-ui::FormDesign Design() {
-    ui::FormDesign d;
-    d.className = "TOffer1";
-    d.caption = "Offer1";
-    d.clientWidth = 513;
-    d.clientHeight = 181;
-    d.border = ui::BorderStyle::ToolWindow;
-    d.position = ui::Position::ScreenCenter;
-    return d;
-}
-
-}  // namespace
-
-TOffer1::TOffer1() : ui::Form(Design()) {
+TOffer1::TOffer1() : ui::Form(ui::ToolWindowDesign("TOffer1", "Offer1", 513, 181)) {
     OnCreate = [this] { FormCreate(); };
 }
 

@@ -43,6 +43,15 @@ void RegisterFormClass(const char* className, WNDPROC proc) {
 
 }  // namespace
 
+FormDesign ToolWindowDesign(const char* className, std::string caption, int clientWidth, int clientHeight) {
+    return {.className = className,
+            .caption = std::move(caption),
+            .clientWidth = clientWidth,
+            .clientHeight = clientHeight,
+            .border = BorderStyle::ToolWindow,
+            .position = Position::ScreenCenter};
+}
+
 Form::Form(const FormDesign& d) : color_(d.color), position_(d.position) {
     if (color_.IsSystem()) {
         brush_ = GetSysColorBrush(color_.SystemIndex());

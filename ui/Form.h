@@ -38,6 +38,10 @@ struct FormDesign {
     int top = 0;
 };
 
+// The design every tool window shares: a fixed-size tool window with a small caption
+// bar and a close box, button-face ground, centred on the screen when first shown.
+FormDesign ToolWindowDesign(const char* className, std::string caption, int clientWidth, int clientHeight);
+
 class Form {
 public:
     explicit Form(const FormDesign& design);
