@@ -38,6 +38,11 @@ start() {
     # Keep one session for the whole run: a new one would start wineboot again.
     wineserver -p </dev/null >"$state/wineserver.log" 2>&1
     wineboot -i </dev/null >"$state/wineboot.log" 2>&1
+    # Wine links the user's shell folders (Desktop, Documents, ...) to the home
+    # folder; plain folders keep every test, and every walk of C:, inside the prefix.
+    find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
+        rm "$link" && mkdir "$link"
+    done
     # Without a window manager Wine waits on every show and hide of a captioned
     # window unless it draws the frames itself; a crash must end the process, not hang it.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1

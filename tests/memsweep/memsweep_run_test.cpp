@@ -1,0 +1,132 @@
+// Starts the real Memsweep.exe and watches it from outside.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/Handle.h"
+
+namespace {
+
+// The build gives the program's path as the build host writes it; under Wine a
+// Unix path is reached through drive Z:.
+std::string MemsweepPath() {
+    std::string path = MEMSWEEP_EXE;
+    if (!path.empty() && path.front() == '/') path = "Z:" + path;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    int found;
+};
+
+BOOL CALLBACK CountWindowsOf(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId) ++search->found;
+    return TRUE;
+}
+
+int WindowsOf(DWORD processId) {
+    WindowSearch search{processId, 0};
+    EnumWindows(CountWindowsOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(MemsweepProgram, RunsWithoutAnyWindowAndEndsByItselfWithExitCodeZero) {
+    const std::string exe = MemsweepPath();
+    ASSERT_NE(GetFileAttributesA(exe.c_str()), INVALID_FILE_ATTRIBUTES) << exe;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        << GetLastError();
+    ui::UniqueKernel process(info.hProcess);
+    ui::UniqueKernel thread(info.hThread);
+
+    // Watch for windows for as long as it runs; a copy that never ends is stopped
+    // here so that it cannot outlive the test.
+    constexpr DWORD kLongestRun = 240000;
+    const ULONGLONG start = GetTickCount64();
+    int windows = 0;
+    bool ended = false;
+    while (!ended && GetTickCount64() - start < kLongestRun) {
+        windows = std::max(windows, WindowsOf(info.dwProcessId));
+        ended = WaitForSingleObject(process.Get(), 50) == WAIT_OBJECT_0;
+    }
+    if (!ended) TerminateProcess(process.Get(), 99);
+    ASSERT_TRUE(ended) << "Memsweep still ran after " << kLongestRun / 1000 << " s";
+    std::printf("Memsweep ran %.1f s\n", (GetTickCount64() - start) / 1000.0);
+    EXPECT_EQ(windows, 0);
+    DWORD code = 1234;
+    ASSERT_TRUE(GetExitCodeProcess(process.Get(), &code));
+    EXPECT_EQ(code, 0u);
+}
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <typename T>
+const T* At(const std::vector<unsigned char>& image, std::size_t offset) {
+    if (offset + sizeof(T) > image.size()) return nullptr;
+    return reinterpret_cast<const T*>(image.data() + offset);
+}
+
+// The file offset of a relative virtual address, through the section table.
+std::size_t FileOffset(const std::vector<unsigned char>& image, const IMAGE_NT_HEADERS64& nt, DWORD rva) {
+    const std::size_t table = reinterpret_cast<const unsigned char*>(IMAGE_FIRST_SECTION(&nt)) - image.data();
+    for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
+        const auto* section = At<IMAGE_SECTION_HEADER>(image, table + i * sizeof(IMAGE_SECTION_HEADER));
+        if (!section) break;
+        const DWORD size = std::max(section->Misc.VirtualSize, section->SizeOfRawData);
+        if (rva >= section->VirtualAddress && rva < section->VirtualAddress + size)
+            return rva - section->VirtualAddress + section->PointerToRawData;
+    }
+    return image.size();
+}
+
+TEST(MemsweepProgram, IsAWindowsSubsystemProgramThatImportsOnlyTheRuntimeAndKernel32) {
+    const std::vector<unsigned char> image = ReadFile(MemsweepPath());
+    const auto* dos = At<IMAGE_DOS_HEADER>(image, 0);
+    ASSERT_TRUE(dos && dos->e_magic == IMAGE_DOS_SIGNATURE);
+    const auto* nt = At<IMAGE_NT_HEADERS64>(image, dos->e_lfanew);
+    ASSERT_TRUE(nt && nt->Signature == IMAGE_NT_SIGNATURE);
+    ASSERT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
+    EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);  // no console
+
+    std::set<std::string> dlls;
+    const DWORD importsRva = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+    ASSERT_NE(importsRva, 0u);
+    for (std::size_t at = FileOffset(image, *nt, importsRva);; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto* import = At<IMAGE_IMPORT_DESCRIPTOR>(image, at);
+        ASSERT_NE(import, nullptr);
+        if (import->Name == 0) break;
+        const std::size_t name = FileOffset(image, *nt, import->Name);
+        ASSERT_LT(name, image.size());
+        std::string dll(reinterpret_cast<const char*>(image.data() + name),
+                        strnlen(reinterpret_cast<const char*>(image.data() + name), image.size() - name));
+        std::transform(dll.begin(), dll.end(), dll.begin(), [](unsigned char c) { return std::tolower(c); });
+        dlls.insert(dll);
+    }
+    EXPECT_TRUE(dlls.count("kernel32.dll"));
+    dlls.erase("kernel32.dll");
+    dlls.erase("msvcrt.dll");  // the C runtime of MinGW builds; static MSVC builds import none
+    std::string more;
+    for (const std::string& dll : dlls) more += dll + " ";
+    EXPECT_EQ(more, "") << "imports more than the runtime and kernel32";
+}
+
+}  // namespace

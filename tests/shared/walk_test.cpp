@@ -1,0 +1,418 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shared/Walk.h"
+#include "tests/shared/temp_tree.h"
+#include "ui/Handle.h"
+
+namespace {
+
+constexpr DWORD kHidden = FILE_ATTRIBUTE_HIDDEN;
+constexpr DWORD kSystem = FILE_ATTRIBUTE_SYSTEM;
+constexpr DWORD kReadOnly = FILE_ATTRIBUTE_READONLY;
+
+std::vector<std::string> Reports(const std::string& root, const std::string& mask) {
+    std::vector<std::string> reports;
+    WalkDirectory(root, mask, [&](const std::string& path) { reports.push_back(path); });
+    return reports;
+}
+
+// The reports relative to base (which ends in a backslash), sorted.
+std::vector<std::string> RelativeSorted(const std::vector<std::string>& reports, const std::string& base) {
+    std::vector<std::string> relative;
+    for (const std::string& path : reports) {
+        EXPECT_EQ(path.compare(0, base.size(), base), 0) << path << " is not under " << base;
+        relative.push_back(path.substr(base.size()));
+    }
+    std::sort(relative.begin(), relative.end());
+    return relative;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    return path.substr(0, path.rfind('\\') + 1);
+}
+
+// "C:\a\b\" gives "C:\a\"
+std::string ParentOf(const std::string& directory) {
+    return DirectoryOf(directory.substr(0, directory.size() - 1));
+}
+
+bool IsUnder(const std::string& path, const std::string& directory) {
+    return path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0;
+}
+
+// Depth first, pre-order: a directory's own files come before anything below it,
+// and everything below a directory comes in one unbroken run.
+void ExpectPreOrder(const std::vector<std::string>& reports) {
+    std::set<std::string> directories;
+    for (const std::string& path : reports)
+        for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1))
+            directories.insert(path.substr(0, at + 1));
+    for (const std::string& directory : directories) {
+        std::vector<std::size_t> inside;
+        for (std::size_t i = 0; i < reports.size(); ++i)
+            if (IsUnder(reports[i], directory)) inside.push_back(i);
+        ASSERT_FALSE(inside.empty());
+        EXPECT_EQ(inside.back() - inside.front() + 1, inside.size()) << "the run below " << directory << " is broken";
+    }
+    for (std::size_t i = 0; i < reports.size(); ++i)
+        for (std::size_t j = i + 1; j < reports.size(); ++j)
+            EXPECT_FALSE(IsUnder(reports[i], DirectoryOf(reports[j])) && DirectoryOf(reports[i]) != DirectoryOf(reports[j]))
+                << reports[j] << " is reported after " << reports[i] << ", which lies below its directory";
+}
+
+// Every attribute case of the walk in one tree; the walk must enter keep.tmp,
+// keep.tmp\deeper, vis, vis\nested, vis\nested\ro and empty, and nothing else.
+void BuildSampleTree(TempTree& tree) {
+    tree.File("a.tmp");
+    tree.File("b.txt");
+    tree.File("hidden.tmp", kHidden);
+    tree.File("system.tmp", kSystem);
+    tree.File("hidden-system.tmp", kHidden | kSystem);
+    tree.File("readonly.tmp", kReadOnly);
+    tree.File("x.tmpl");  // matches *.tmp through its short name
+    tree.Dir("keep.tmp");
+    tree.File("keep.tmp\\inner.tmp");
+    tree.Dir("keep.tmp\\deeper");
+    tree.File("keep.tmp\\deeper\\deep.tmp");
+    tree.File("keep.tmp\\deeper\\deep.txt");
+    tree.Dir("hid");
+    tree.File("hid\\h.tmp");
+    tree.Dir("hid\\sub");
+    tree.File("hid\\sub\\hh.tmp");
+    tree.Dir("sysd");
+    tree.File("sysd\\s.tmp");
+    tree.Dir("vis");
+    tree.File("vis\\ok.txt");
+    tree.Dir("vis\\nested");
+    tree.File("vis\\nested\\n.tmp");
+    tree.File("vis\\nested\\keeper.dat");
+    tree.Dir("vis\\nested\\sysdeep");
+    tree.File("vis\\nested\\sysdeep\\z.tmp");
+    tree.Dir("vis\\nested\\hiddeep");
+    tree.File("vis\\nested\\hiddeep\\y.tmp");
+    tree.Dir("vis\\nested\\hiddeep\\below");
+    tree.File("vis\\nested\\hiddeep\\below\\w.tmp");
+    tree.Dir("vis\\nested\\ro");
+    tree.File("vis\\nested\\ro\\r.tmp");
+    tree.Dir("empty");
+    // Attributes last, so that creating the entries below them was not in the way.
+    SetFileAttributesA((tree.Path() + "\\hid").c_str(), kHidden);
+    SetFileAttributesA((tree.Path() + "\\sysd").c_str(), kSystem);
+    SetFileAttributesA((tree.Path() + "\\vis\\nested\\sysdeep").c_str(), kSystem);
+    SetFileAttributesA((tree.Path() + "\\vis\\nested\\hiddeep").c_str(), kHidden);
+    SetFileAttributesA((tree.Path() + "\\vis\\nested\\ro").c_str(), kReadOnly);
+}
+
+TEST(AddSeparator, AddsABackslashOnlyWhenTheLastCharacterIsNotOne) {
+    struct Case {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"C:", "C:\\"},
+        {"C:\\", "C:\\"},
+        {"C:\\Temp", "C:\\Temp\\"},
+        {"C:\\Temp\\", "C:\\Temp\\"},
+        {"dir/", "dir/\\"},  // only the backslash counts
+        {"\\\\", "\\\\"},
+        {"a", "a\\"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddSeparator(c.path), c.expected) << c.path;
+}
+
+TEST(IsDotEntry, IsTrueForDotAndDotDotOnly) {
+    struct Case {
+        const char* name;
+        bool expected;
+    } cases[] = {
+        {".", true}, {"..", true}, {"...", false}, {". ", false}, {".a", false},
+        {"a.", false}, {"", false}, {"..\\", false}, {"x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsDotEntry(c.name), c.expected) << '"' << c.name << '"';
+}
+
+TEST(WalkDirectory, ReportsWhatTheMaskSelectsInEveryEnteredDirectoryOnly) {
+    TempTree tree;
+    BuildSampleTree(tree);
+    struct Case {
+        const char* mask;
+        std::vector<std::string> expected;  // relative, sorted
+    } cases[] = {
+        {"*.tmp",
+         {"a.tmp", "hidden-system.tmp", "hidden.tmp", "keep.tmp\\deeper\\deep.tmp", "keep.tmp\\inner.tmp",
+          "readonly.tmp", "system.tmp", "vis\\nested\\n.tmp", "vis\\nested\\ro\\r.tmp", "x.tmpl"}},
+        {"*.*",
+         {"a.tmp", "b.txt", "hidden-system.tmp", "hidden.tmp", "keep.tmp\\deeper\\deep.tmp",
+          "keep.tmp\\deeper\\deep.txt", "keep.tmp\\inner.tmp", "readonly.tmp", "system.tmp", "vis\\nested\\keeper.dat",
+          "vis\\nested\\n.tmp", "vis\\nested\\ro\\r.tmp", "vis\\ok.txt", "x.tmpl"}},
+        {"*.txt", {"b.txt", "keep.tmp\\deeper\\deep.txt", "vis\\ok.txt"}},
+        {"?.tmp", {"a.tmp", "vis\\nested\\n.tmp", "vis\\nested\\ro\\r.tmp"}},
+        // Names that only directories carry: nothing to report, yet the walk still goes below them.
+        {"keep*", {"vis\\nested\\keeper.dat"}},
+        {"deeper", {}},
+        {"nothing.zzz", {}},
+    };
+    const std::string base = tree.Path() + "\\";
+    for (const Case& c : cases)
+        EXPECT_EQ(RelativeSorted(Reports(tree.Path(), c.mask), base), c.expected) << "mask " << c.mask;
+}
+
+TEST(WalkDirectory, ReportsEachDirectorysFilesBeforeGoingBelowIt) {
+    TempTree tree;
+    std::vector<std::string> all;
+    for (const char* top : {"m", "n", "o"}) {
+        tree.Dir(top);
+        for (const char* mid : {"p", "q", "r"}) {
+            const std::string middle = std::string(top) + "\\" + mid;
+            tree.Dir(middle);
+            for (const char* leaf : {"s", "t"}) {
+                tree.Dir(middle + "\\" + leaf);
+                for (const char* file : {"1.dat", "2.dat", "3.dat"}) all.push_back(tree.File(middle + "\\" + leaf + "\\" + file));
+            }
+            for (const char* file : {"4.dat", "5.dat"}) all.push_back(tree.File(middle + "\\" + file));
+        }
+        for (const char* file : {"6.dat", "7.dat", "8.dat"}) all.push_back(tree.File(std::string(top) + "\\" + file));
+    }
+    for (const char* file : {"9.dat", "a.dat"}) all.push_back(tree.File(file));
+
+    const std::vector<std::string> reports = Reports(tree.Path(), "*.*");
+    EXPECT_EQ(Sorted(reports), Sorted(all));
+    ExpectPreOrder(reports);
+}
+
+enum class Event { Open, Close, Match };
+struct Traced {
+    Event event;
+    std::string path;  // pattern of a search, or the reported file
+};
+
+// Runs a walk and records its searches and its reports in the order they happen.
+std::vector<Traced> Trace(const std::string& root, const std::string& mask, bool withAction = true) {
+    std::vector<Traced> trace;
+    SearchWatch watch;
+    watch.opened = [&](const std::string& pattern) { trace.push_back({Event::Open, pattern}); };
+    watch.closed = [&](const std::string& pattern) { trace.push_back({Event::Close, pattern}); };
+    MatchAction action;
+    if (withAction) action = [&](const std::string& path) { trace.push_back({Event::Match, path}); };
+    WalkDirectory(root, mask, action, &watch);
+    return trace;
+}
+
+TEST(WalkDirectory, FinishesTheFilePassBeforeTheDirectoryPassAndClosesBothWhenTheLevelEnds) {
+    TempTree tree;
+    // Every directory holds a matching file, so every file pass keeps its search.
+    tree.File("root.txt");
+    tree.File("other.dat");
+    for (const char* dir : {"d1", "d2", "d1\\e1", "d1\\e2", "d1\\e1\\f1", "d2\\e3"}) {
+        tree.Dir(dir);
+        tree.File(std::string(dir) + "\\in.txt");
+        tree.File(std::string(dir) + "\\skip.dat");
+    }
+    const std::vector<Traced> trace = Trace(tree.Path(), "*.txt");
+
+    std::map<std::string, std::vector<std::size_t>> eventsOf;  // directory -> positions of its own events
+    std::map<std::string, int> openNow;
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        eventsOf[DirectoryOf(trace[i].path)].push_back(i);
+        if (trace[i].event == Event::Open) {
+            EXPECT_EQ(++openNow[trace[i].path], 1) << trace[i].path << " opened twice";
+        } else if (trace[i].event == Event::Close) {
+            EXPECT_EQ(--openNow[trace[i].path], 0) << trace[i].path << " closed twice";
+        }
+    }
+    for (const auto& [pattern, count] : openNow) EXPECT_EQ(count, 0) << pattern << " left open";
+    ASSERT_EQ(eventsOf.size(), 7u);
+
+    for (const auto& [directory, own] : eventsOf) {
+        // Open file pass, its one report, open directory pass; at the end the two closes.
+        ASSERT_EQ(own.size(), 5u) << directory;
+        const std::size_t first = own.front();
+        EXPECT_EQ(trace[first].event, Event::Open);
+        EXPECT_EQ(trace[first].path, directory + "*.txt");
+        EXPECT_EQ(trace[own[1]].event, Event::Match);
+        EXPECT_EQ(trace[own[1]].path, directory + (directory == tree.Path() + "\\" ? "root.txt" : "in.txt"));
+        EXPECT_EQ(trace[own[2]].event, Event::Open);
+        EXPECT_EQ(trace[own[2]].path, directory + "*.*");
+        EXPECT_EQ(trace[own[3]].event, Event::Close);
+        EXPECT_EQ(trace[own[4]].event, Event::Close);
+        // Between the directory's first and last event only its own subtree is at work.
+        for (std::size_t i = first; i <= own.back(); ++i)
+            EXPECT_EQ(trace[i].path.compare(0, directory.size(), directory), 0)
+                << trace[i].path << " happens while " << directory << " is open";
+        // The two closes end the level: nothing of the subtree comes after them.
+        for (std::size_t i = own[3]; i < trace.size(); ++i)
+            EXPECT_FALSE(IsUnder(DirectoryOf(trace[i].path), directory)) << trace[i].path << " after " << directory << " closed";
+    }
+
+    // Subdirectories are entered in the order of the platform's own search.
+    std::vector<std::string> platformOrder;
+    {
+        WIN32_FIND_DATAA entry;
+        ui::UniqueFind find(FindFirstFileA((tree.Path() + "\\*.*").c_str(), &entry));
+        ASSERT_TRUE(find);
+        do {
+            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDotEntry(entry.cFileName))
+                platformOrder.push_back(tree.Path() + "\\" + entry.cFileName + "\\*.txt");
+        } while (FindNextFileA(find.Get(), &entry));
+    }
+    std::vector<std::string> enteredOrder;
+    for (const Traced& t : trace)
+        if (t.event == Event::Open && t.path.ends_with("\\*.txt") && ParentOf(DirectoryOf(t.path)) == tree.Path() + "\\")
+            enteredOrder.push_back(t.path);
+    EXPECT_EQ(enteredOrder, platformOrder);
+}
+
+TEST(WalkDirectory, WithoutAMatchActionStillSearchesEveryDirectoryItEnters) {
+    TempTree tree;
+    BuildSampleTree(tree);
+    const std::string base = tree.Path() + "\\";
+
+    std::vector<Traced> searches;
+    for (const Traced& t : Trace(tree.Path(), "*.tmp", false)) {
+        EXPECT_NE(t.event, Event::Match);
+        searches.push_back(t);
+    }
+    std::vector<std::string> directoryPasses;
+    std::vector<std::string> filePasses;
+    for (const Traced& t : searches) {
+        if (t.event != Event::Open) continue;
+        (t.path.ends_with("\\*.*") ? directoryPasses : filePasses).push_back(DirectoryOf(t.path).substr(base.size()));
+    }
+    EXPECT_EQ(Sorted(directoryPasses), (std::vector<std::string>{"", "empty\\", "keep.tmp\\", "keep.tmp\\deeper\\",
+                                                                "vis\\", "vis\\nested\\", "vis\\nested\\ro\\"}));
+    // The empty directory and vis hold no *.tmp file: their file passes find nothing to keep open.
+    EXPECT_EQ(Sorted(filePasses),
+              (std::vector<std::string>{"", "keep.tmp\\", "keep.tmp\\deeper\\", "vis\\nested\\", "vis\\nested\\ro\\"}));
+
+    // The same searches, in the same order, as a walk that reports.
+    std::vector<Traced> reporting = Trace(tree.Path(), "*.tmp", true);
+    std::erase_if(reporting, [](const Traced& t) { return t.event == Event::Match; });
+    ASSERT_EQ(reporting.size(), searches.size());
+    for (std::size_t i = 0; i < searches.size(); ++i) {
+        EXPECT_EQ(searches[i].event, reporting[i].event) << i;
+        EXPECT_EQ(searches[i].path, reporting[i].path) << i;
+    }
+    EXPECT_NO_THROW(WalkDirectory(tree.Path(), "*.*", nullptr));
+}
+
+struct Boom : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Whether an open search keeps its directory from being removed here; where it
+// does, removing a tree right after a walk shows that the walk left none open.
+bool OpenSearchesBlockRemoval(TempTree& tree) {
+    const std::string probe = tree.Dir("probe");
+    WIN32_FIND_DATAA entry;
+    ui::UniqueFind find(FindFirstFileA((probe + "\\*.*").c_str(), &entry));
+    const bool blocked = RemoveDirectoryA(probe.c_str()) == FALSE;
+    find.Reset();
+    if (blocked) {
+        EXPECT_TRUE(RemoveDirectoryA(probe.c_str()));
+    }
+    return blocked;
+}
+
+TEST(WalkDirectory, AnErrorThreeLevelsDownReachesTheCallerWithEverySearchClosed) {
+    TempTree tree;
+    const bool removalShowsOpenSearches = OpenSearchesBlockRemoval(tree);
+    tree.File("top.txt");
+    tree.Dir("l1");
+    tree.File("l1\\one.txt");
+    tree.Dir("l1\\l2");
+    tree.Dir("l1\\l2\\folder.txt");  // the only entry of its file pass, and passed over
+    tree.Dir("l1\\l2\\l3");
+    tree.File("l1\\l2\\l3\\boom.txt");
+    tree.File("l1\\l2\\l3\\after.txt");
+    tree.Dir("l1\\l2\\l3\\l4");
+    tree.File("l1\\l2\\l3\\l4\\never.txt");
+    tree.Dir("side");
+    tree.File("side\\maybe.txt");
+
+    int open = 0;
+    int openAtThrow = -1;
+    SearchWatch watch;
+    watch.opened = [&](const std::string&) { ++open; };
+    watch.closed = [&](const std::string&) { --open; };
+    std::vector<std::string> reports;
+    std::string caught;
+    try {
+        WalkDirectory(
+            tree.Path(), "*.txt",
+            [&](const std::string& path) {
+                reports.push_back(path);
+                if (path.ends_with("\\boom.txt")) {
+                    openAtThrow = open;
+                    throw Boom("stopped at " + path);
+                }
+            },
+            &watch);
+    } catch (const Boom& e) {
+        caught = e.what();
+    }
+    const std::string boom = tree.Path() + "\\l1\\l2\\l3\\boom.txt";
+    EXPECT_EQ(caught, "stopped at " + boom);
+    // The two levels above l2 hold both their searches; l2 only its directory pass,
+    // its file pass having found nothing to keep; l3 its file pass.
+    EXPECT_EQ(openAtThrow, 6);
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(reports.back(), boom);
+    for (const char* earlier : {"\\top.txt", "\\l1\\one.txt"})
+        EXPECT_NE(std::find(reports.begin(), reports.end(), tree.Path() + earlier), reports.end()) << earlier;
+    EXPECT_EQ(std::find(reports.begin(), reports.end(), tree.Path() + "\\l1\\l2\\l3\\l4\\never.txt"), reports.end());
+    if (removalShowsOpenSearches) {
+        EXPECT_TRUE(tree.Remove()) << "a search is still open in the tree";
+    }
+}
+
+TEST(WalkDirectory, ReportsNothingAndRaisesNothingWhereThereIsNothingToSearch) {
+    TempTree tree;
+    tree.Dir("empty");
+    const std::string file = tree.File("plain.txt");
+    const std::string roots[] = {
+        tree.Path() + "\\empty",      tree.Path() + "\\empty\\", tree.Path() + "\\absent",
+        tree.Path() + "\\absent\\",   tree.Path() + "\\absent\\below", file,
+    };
+    for (const std::string& root : roots) {
+        int open = 0;
+        int searches = 0;
+        SearchWatch watch;
+        watch.opened = [&](const std::string&) { ++open, ++searches; };
+        watch.closed = [&](const std::string&) { --open; };
+        std::vector<std::string> reports;
+        EXPECT_NO_THROW(WalkDirectory(root, "*.*", [&](const std::string& p) { reports.push_back(p); }, &watch));
+        EXPECT_TRUE(reports.empty()) << root;
+        EXPECT_EQ(open, 0) << root;
+        // Only the empty directory can be searched at all: its "." and "..".
+        EXPECT_EQ(searches, root.find("\\empty") != std::string::npos ? 2 : 0) << root;
+    }
+}
+
+TEST(WalkDirectory, GivesTheSameReportsForARootWithAndWithoutItsBackslashAndForADriveRoot) {
+    TempTree tree;
+    BuildSampleTree(tree);
+    const std::vector<std::string> plain = Reports(tree.Path(), "*.tmp");
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(Reports(tree.Path() + "\\", "*.tmp"), plain);
+
+    MappedDrive drive(tree.Path());
+    ASSERT_FALSE(drive.Root().empty()) << "no drive letter could be mapped to " << tree.Path();
+    const std::vector<std::string> bare = Reports(drive.Root(), "*.tmp");
+    EXPECT_EQ(Reports(drive.Root() + "\\", "*.tmp"), bare);
+    EXPECT_EQ(RelativeSorted(bare, drive.Root() + "\\"), RelativeSorted(plain, tree.Path() + "\\"));
+}
+
+}  // namespace
