@@ -9,6 +9,12 @@
 
 namespace ui {
 
+Control::~Control() {
+    // A child window that outlives its control (its parent not yet destroyed) must
+    // not reach this object any more.
+    if (window_) SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+}
+
 Control* Control::FromHandle(HWND child) {
     return child ? reinterpret_cast<Control*>(GetWindowLongPtrA(child, GWLP_USERDATA)) : nullptr;
 }

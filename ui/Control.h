@@ -15,7 +15,7 @@ class Control {
 public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
-    virtual ~Control() = default;
+    virtual ~Control();
 
     HWND Handle() const { return window_; }
     Form& Owner() const { return owner_; }

@@ -75,8 +75,11 @@ Form::Form(const FormDesign& d) : color_(d.color), position_(d.position) {
 }
 
 Form::~Form() {
-    // Children go with the window; timers were killed when it went.
-    window_.Reset();
+    // Normally Destroy() has run already. If not (a derived form failed half-built),
+    // the handlers may reach members that are gone, so they go first.
+    OnMessage = nullptr;
+    OnDestroy = nullptr;
+    window_.Reset();  // children go with it
 }
 
 void Form::Show(bool activate) {

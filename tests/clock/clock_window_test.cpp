@@ -8,18 +8,12 @@
 #include "clock/Registry.h"
 #include "clock/Unit1.h"
 #include "clock/manager1.h"
+#include "tests/e2e/Driver.h"
 #include "ui/Application.h"
 
 namespace {
 
-// NIM_MODIFY without flags succeeds only for an icon the shell holds.
-bool TrayIconExists(HWND owner) {
-    NOTIFYICONDATAA d{};
-    d.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    d.hWnd = owner;
-    d.uID = 0;
-    return Shell_NotifyIconA(NIM_MODIFY, &d);
-}
+using e2e::TrayIconExists;
 
 std::string RunOnceValue() {
     Registry r;
