@@ -1,22 +1,12 @@
-// Program entry: the window set, created in its fixed order, then the message loop.
+// Program entry: the window set, then the message loop. The command line is not read.
 #include <windows.h>
 
-#include "autorun/RegView.h"
-#include "cleaner/Finder1.h"
-#include "clock/Unit1.h"
-#include "clock/manager1.h"
-#include "memory/Ram.h"
-#include "planner/plan.h"
+#include "clock/WindowSet.h"
 #include "ui/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ui::Application& app = ui::Application::Get();
     app.Initialize("Tockmere");
-    app.CreateForm(Form1);
-    app.CreateForm(Manager);
-    app.CreateForm(RegForm);
-    app.CreateForm(Finder);
-    app.CreateForm(Ram1);
-    app.CreateForm(Offer1);
+    CreateWindowSet();
     return app.Run();
 }

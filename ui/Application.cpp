@@ -46,6 +46,12 @@ void Application::Adopt(std::unique_ptr<Form> form) {
     if (created.OnCreate) Guarded(created.OnCreate);
 }
 
+std::vector<Form*> Application::Forms() const {
+    std::vector<Form*> forms;
+    for (const auto& form : forms_) forms.push_back(form.get());
+    return forms;
+}
+
 int Application::Run() {
     if (Form* main = MainForm(); main && !terminated_) main->Show(false);
     MSG msg;

@@ -43,6 +43,8 @@ public:
     HINSTANCE Instance() const { return instance_; }
     const std::string& Title() const { return title_; }
     Form* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    // The forms in creation order.
+    std::vector<Form*> Forms() const;
     bool Terminated() const { return terminated_; }
 
     // Tears down all forms and the application window; for tests that build forms in-process.
