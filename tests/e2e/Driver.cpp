@@ -8,8 +8,7 @@
 namespace e2e {
 
 std::string WindowsPath(const std::string& path) {
-    if (path.empty() || path[0] != '/') return path;
-    std::string windows = "Z:" + path;
+    std::string windows = !path.empty() && path[0] == '/' ? "Z:" + path : path;
     std::replace(windows.begin(), windows.end(), '/', '\\');
     return windows;
 }

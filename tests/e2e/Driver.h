@@ -9,7 +9,7 @@
 
 namespace e2e {
 
-// A build path as Windows sees it; under Wine a Unix path lies on drive Z:.
+// A build path as Windows sees it, with backslashes; under Wine a Unix path lies on drive Z:.
 std::string WindowsPath(const std::string& path);
 
 // A program started for one test; ended (close request, then force) if still running.

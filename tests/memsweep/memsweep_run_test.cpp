@@ -12,37 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/Driver.h"
 #include "ui/Handle.h"
 
 namespace {
 
-// The build gives the program's path as the build host writes it; under Wine a
-// Unix path is reached through drive Z:.
-std::string MemsweepPath() {
-    std::string path = MEMSWEEP_EXE;
-    if (!path.empty() && path.front() == '/') path = "Z:" + path;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-struct WindowSearch {
-    DWORD processId;
-    int found;
-};
-
-BOOL CALLBACK CountWindowsOf(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId) ++search->found;
-    return TRUE;
-}
-
-int WindowsOf(DWORD processId) {
-    WindowSearch search{processId, 0};
-    EnumWindows(CountWindowsOf, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+std::string MemsweepPath() { return e2e::WindowsPath(MEMSWEEP_EXE); }
 
 TEST(MemsweepProgram, RunsWithoutAnyWindowAndEndsByItselfWithExitCodeZero) {
     const std::string exe = MemsweepPath();
@@ -62,7 +37,7 @@ TEST(MemsweepProgram, RunsWithoutAnyWindowAndEndsByItselfWithExitCodeZero) {
     int windows = 0;
     bool ended = false;
     while (!ended && GetTickCount64() - start < kLongestRun) {
-        windows = std::max(windows, WindowsOf(info.dwProcessId));
+        windows = std::max(windows, static_cast<int>(e2e::ProcessWindows(info.dwProcessId).size()));
         ended = WaitForSingleObject(process.Get(), 50) == WAIT_OBJECT_0;
     }
     if (!ended) TerminateProcess(process.Get(), 99);
