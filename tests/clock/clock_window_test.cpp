@@ -116,6 +116,7 @@ struct Ending {
     const char* name;
     UINT message;
     WPARAM wp;
+    LPARAM lp;
 };
 
 class ProgramEnd : public ClockWindow, public ::testing::WithParamInterface<Ending> {};
@@ -131,9 +132,9 @@ TEST_P(ProgramEnd, RemovesTheTrayIconBeforeTheWindowGoes) {
         iconGone = !TrayIconExists(clock);
     };
     if (GetParam().message == WM_ENDSESSION) {
-        EXPECT_TRUE(SendMessageA(clock, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+        EXPECT_TRUE(SendMessageA(clock, WM_QUERYENDSESSION, 0, GetParam().lp));
     }
-    SendMessageA(clock, GetParam().message, GetParam().wp, ENDSESSION_LOGOFF);
+    SendMessageA(clock, GetParam().message, GetParam().wp, GetParam().lp);
     EXPECT_TRUE(windowStillThere);
     EXPECT_TRUE(iconGone);
     EXPECT_TRUE(ui::Application::Get().Terminated());
@@ -142,8 +143,9 @@ TEST_P(ProgramEnd, RemovesTheTrayIconBeforeTheWindowGoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, ProgramEnd,
-                         ::testing::Values(Ending{"CloseRequest", WM_CLOSE, 0},
-                                           Ending{"LogOffOrShutdown", WM_ENDSESSION, TRUE}),
+                         ::testing::Values(Ending{"CloseRequest", WM_CLOSE, 0, 0},
+                                           Ending{"LogOff", WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF},
+                                           Ending{"Shutdown", WM_ENDSESSION, TRUE, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
