@@ -118,6 +118,7 @@ struct Ending {
     WPARAM wp;
     LPARAM lp;
 };
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
 class ProgramEnd : public ClockWindow, public ::testing::WithParamInterface<Ending> {};
 
