@@ -104,7 +104,8 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Timer2Timer() {
-    POINT p{};
+    // Where the position cannot be read (a locked desktop), the clock stays out.
+    POINT p{kRevealRight, kRevealBottom};
     GetCursorPos(&p);
     if (!InRevealCorner(p)) {
         SetLeft(kOutLeft);
