@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/Handle.h"
+
 namespace {
 
 struct Pixels {
@@ -23,9 +25,9 @@ Pixels Load(const char* name) {
     const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(self, found)));
     p.bitsPerPixel = header->biBitCount;
 
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(self, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ui::UniqueGdi bitmap(LoadImageA(self, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
+    GetObjectA(bitmap.Get(), sizeof info, &info);
     p.width = info.bmWidth;
     p.height = info.bmHeight;
     BITMAPINFO want{};
@@ -35,10 +37,8 @@ Pixels Load(const char* name) {
     want.bmiHeader.biPlanes = 1;
     want.bmiHeader.biBitCount = 32;
     std::vector<DWORD> bgra(p.width * p.height);
-    HDC dc = CreateCompatibleDC(nullptr);
-    GetDIBits(dc, bitmap, 0, p.height, bgra.data(), &want, DIB_RGB_COLORS);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
+    ui::MemoryDC dc(nullptr);
+    GetDIBits(dc.Get(), static_cast<HBITMAP>(bitmap.Get()), 0, p.height, bgra.data(), &want, DIB_RGB_COLORS);
     for (DWORD v : bgra) p.rgb.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
     return p;
 }

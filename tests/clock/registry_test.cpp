@@ -20,18 +20,15 @@ protected:
 
     // Raw access that bypasses the class under test.
     void SetRaw(const char* name, DWORD type, const void* data, DWORD size) {
-        HKEY key;
+        ui::UniqueKey key;
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &key, nullptr),
+                                  key.Put(), nullptr),
                   ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
-        RegCloseKey(key);
+        ASSERT_EQ(RegSetValueExA(key.Get(), name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
     }
     bool KeyExists() {
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-        RegCloseKey(key);
-        return true;
+        ui::UniqueKey key;
+        return RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
     }
     std::string Absolute() const { return "\\" + path_; }
 
@@ -112,15 +109,17 @@ TEST_F(RegistryTest, ListsValueNamesInEnumerationOrder) {
     SetRaw("alpha", REG_SZ, "a", 2);
     SetRaw("A much longer value name than the others", REG_SZ, "l", 2);
     std::vector<std::string> expected;
-    HKEY raw;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, &raw), ERROR_SUCCESS);
-    char name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD length = sizeof name;
-        if (RegEnumValueA(raw, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        expected.emplace_back(name, length);
+    {
+        ui::UniqueKey raw;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, raw.Put()), ERROR_SUCCESS);
+        char name[256];
+        for (DWORD i = 0;; ++i) {
+            DWORD length = sizeof name;
+            if (RegEnumValueA(raw.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+            expected.emplace_back(name, length);
+        }
     }
-    RegCloseKey(raw);
 
     Registry r;
     ASSERT_TRUE(r.OpenKey(Absolute(), false));

@@ -22,7 +22,7 @@ Program::Program(const std::string& exe, const std::string& arguments) {
     if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &info))
         throw std::runtime_error("cannot start " + exe);
-    CloseHandle(info.hThread);
+    ui::UniqueKernel thread(info.hThread);
     process_.Reset(info.hProcess);
     id_ = info.dwProcessId;
 }
