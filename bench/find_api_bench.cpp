@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ HANDLE BasicLargeFetch(const std::string& pattern, WIN32_FIND_DATAA* entry) {
 long long Walk(StartSearch start, const std::string& directory) {
     long long files = 0;
     WIN32_FIND_DATAA entry;
-    ui::UniqueFind filePass(start(directory + "*.*", &entry));
+    os::UniqueFind filePass(start(directory + "*.*", &entry));
     if (filePass) {
         do {
             if (!(entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | 0x08))) ++files;
         } while (FindNextFileA(filePass.Get(), &entry));
     }
-    ui::UniqueFind directoryPass(start(directory + "*.*", &entry));
+    os::UniqueFind directoryPass(start(directory + "*.*", &entry));
     if (directoryPass) {
         do {
             const std::string name = entry.cFileName;

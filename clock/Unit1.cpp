@@ -1,8 +1,8 @@
 #include "clock/Unit1.h"
 
-#include "clock/MemoryStatus.h"
-#include "clock/ProgramDir.h"
-#include "clock/Registry.h"
+#include "system/MemoryStatus.h"
+#include "system/ProgramDir.h"
+#include "system/Registry.h"
 #include "clock/manager1.h"
 #include "ui/Application.h"
 

@@ -2,7 +2,7 @@
 // directory data of drive C: over and over.
 #include <windows.h>
 
-#include "clock/MemoryStatus.h"
+#include "system/MemoryStatus.h"
 #include "memsweep/Sweep.h"
 #include "shared/Walk.h"
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ private:
     std::string pattern_;
     DWORD excluded_;
     const SearchWatch* watch_;
-    ui::UniqueFind find_;
+    os::UniqueFind find_;
     WIN32_FIND_DATAA entry_{};
     bool onEntry_ = false;
 };

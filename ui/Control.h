@@ -1,10 +1,13 @@
 // Base of every child control. The parent window owns the child windows (Win32
 // destroys children with their parent), so a control keeps a plain handle.
+// Controls are created in declaration order, which is also their tab order.
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
+#include "ui/Handle.h"
 #include "ui/Types.h"
 
 namespace ui {
@@ -21,6 +24,18 @@ public:
     Form& Owner() const { return owner_; }
     Bounds Place() const { return place_; }
 
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    bool Visible() const;
+    void SetVisible(bool visible);
+    void Focus();
+
+    // Text colour the parent hands the control when it asks for its colours;
+    // none means the system's.
+    std::optional<COLORREF> TextColor() const { return textColor_; }
+
     // Messages the parent reflects back to the control that sent them.
     virtual void Command(WORD /*code*/) {}
     virtual LRESULT Notify(NMHDR* /*header*/) { return 0; }
@@ -29,9 +44,17 @@ public:
 
 protected:
     Control(Form& owner, const Bounds& place) : owner_(owner), place_(place) {}
+    // A control inside another control (a label in a group box), placed in its coordinates.
+    Control(Control& parent, const Bounds& place) : owner_(parent.Owner()), parent_(&parent), place_(place) {}
 
-    // Creates a child window of a system class or of one of the kit's classes.
+    // Creates a child window of a system class or of one of the kit's classes, with
+    // the form's font, or the control's own font when it has set one.
     void CreateChild(const char* className, const char* text, DWORD style, DWORD exStyle = 0);
+    // A font of the control's own, made from the form's font with changes; call before CreateChild.
+    void UseOwnFont(const FontSpec& font);
+    void SetTextColor(COLORREF color) { textColor_ = color; }
+    HFONT Font() const;
+    HWND ParentHandle() const;
 
     // Window procedure for the kit's own drawn controls.
     virtual LRESULT Message(UINT msg, WPARAM wp, LPARAM lp);
@@ -39,11 +62,23 @@ protected:
     // Registers a window class served by KitWindowProc, once per class name.
     static void RegisterKitClass(const char* className, UINT style = 0);
 
+    // Routes a system control's messages through SubclassMessage first.
+    void Subclass();
+    // Sees the messages of a subclassed system control; the default passes them on.
+    virtual LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT CallOriginal(UINT msg, WPARAM wp, LPARAM lp);
+
     HWND window_ = nullptr;
 
 private:
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
+
     Form& owner_;
+    Control* parent_ = nullptr;
     Bounds place_;
+    UniqueGdi ownFont_;
+    std::optional<COLORREF> textColor_;
+    WNDPROC original_ = nullptr;
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "ui/Application.h"
 #include "ui/Control.h"
+#include "ui/Cursor.h"
 #include "ui/Error.h"
 #include "ui/Timer.h"
 
@@ -215,9 +216,41 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         return 1;
     }
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        SetBkColor(reinterpret_cast<HDC>(wp), color_.Value());
+    case WM_CTLCOLORBTN: {
+        const HDC dc = reinterpret_cast<HDC>(wp);
+        Control* c = Control::FromHandle(reinterpret_cast<HWND>(lp));
+        // Read-only and disabled edits ask as statics: they keep the window colour.
+        char name[16] = {};
+        if (msg == WM_CTLCOLORSTATIC && GetClassNameA(reinterpret_cast<HWND>(lp), name, sizeof name) &&
+            lstrcmpiA(name, "Edit") == 0)
+            break;
+        if (c && c->TextColor()) ::SetTextColor(dc, *c->TextColor());
+        SetBkColor(dc, color_.Value());
         return reinterpret_cast<LRESULT>(brush_);
+    }
+    case WM_SETCURSOR:
+        // The program-wide cursor, while set, covers every control of the form.
+        if (GetScreenCursor() != ScreenCursor::Default && LOWORD(lp) == HTCLIENT) {
+            SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    case WM_ACTIVATE:
+        // Keyboard users come back to the control they left, or to the first in tab order.
+        if (LOWORD(wp) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(hwnd, focus)) lastFocus_ = focus;
+        } else {
+            HWND target = lastFocus_ && IsWindow(lastFocus_) && IsChild(hwnd, lastFocus_) &&
+                                  IsWindowEnabled(lastFocus_) && IsWindowVisible(lastFocus_)
+                              ? lastFocus_
+                              : GetNextDlgTabItem(hwnd, nullptr, FALSE);
+            if (target && (GetWindowLongA(target, GWL_STYLE) & WS_TABSTOP)) {
+                SetFocus(target);
+                return 0;
+            }
+        }
+        break;
     case WM_CLOSE:
         Guarded([&] { Close(); });
         return 0;

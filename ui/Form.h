@@ -98,6 +98,7 @@ private:
     bool shownOnce_ = false;
     bool destroyed_ = false;
     std::vector<Timer*> timers_;  // index + 1 is the timer id
+    HWND lastFocus_ = nullptr;
 };
 
 }  // namespace ui

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ Pixels Load(const char* name) {
     const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(self, found)));
     p.bitsPerPixel = header->biBitCount;
 
-    ui::UniqueGdi bitmap(LoadImageA(self, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    os::UniqueGdi bitmap(LoadImageA(self, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     BITMAP info{};
     GetObjectA(bitmap.Get(), sizeof info, &info);
     p.width = info.bmWidth;
@@ -37,7 +37,7 @@ Pixels Load(const char* name) {
     want.bmiHeader.biPlanes = 1;
     want.bmiHeader.biBitCount = 32;
     std::vector<DWORD> bgra(p.width * p.height);
-    ui::MemoryDC dc(nullptr);
+    os::MemoryDC dc(nullptr);
     GetDIBits(dc.Get(), static_cast<HBITMAP>(bitmap.Get()), 0, p.height, bgra.data(), &want, DIB_RGB_COLORS);
     for (DWORD v : bgra) p.rgb.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
     return p;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "clock/ProgramDir.h"
-#include "clock/Registry.h"
+#include "system/ProgramDir.h"
+#include "system/Registry.h"
 #include "clock/Unit1.h"
 #include "clock/manager1.h"
 #include "tests/e2e/Driver.h"

@@ -1,6 +1,7 @@
 #include "tests/e2e/Driver.h"
 
 #include <shellapi.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -22,7 +23,7 @@ Program::Program(const std::string& exe, const std::string& arguments) {
     if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &info))
         throw std::runtime_error("cannot start " + exe);
-    ui::UniqueKernel thread(info.hThread);
+    os::UniqueKernel thread(info.hThread);
     process_.Reset(info.hProcess);
     id_ = info.dwProcessId;
 }
@@ -90,6 +91,136 @@ bool MovePointer(int x, int y) {
     return false;
 }
 
+bool ClickAt(int x, int y) {
+    if (!MovePointer(x, y)) return false;
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[2]{};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = (x * 65535 + w / 2) / (w - 1);
+        i.mi.dy = (y * 65535 + h / 2) / (h - 1);
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in[0], sizeof(INPUT));
+    Sleep(30);
+    SendInput(1, &in[1], sizeof(INPUT));
+    Sleep(50);
+    return true;
+}
+
+bool Click(HWND window) {
+    RECT r;
+    if (!GetWindowRect(window, &r)) return false;
+    return ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void PressKey(WORD virtualKey) {
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = virtualKey;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    Sleep(50);
+}
+
+std::vector<HWND> Children(HWND parent, const char* className) {
+    struct Search {
+        const char* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            char name[64] = {};
+            GetClassNameA(w, name, sizeof name);
+            if (!s->className || lstrcmpiA(name, s->className) == 0) s->found.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string TextOf(HWND window) {
+    char text[1024] = {};
+    SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+HWND ChildWithText(HWND parent, const char* className, const std::string& text) {
+    for (HWND w : Children(parent, className))
+        if (GetParent(w) == parent && TextOf(w) == text) return w;
+    return nullptr;
+}
+
+namespace {
+
+// Memory in the list's own process, where its messages can write.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HWND owner, size_t size) : size_(size) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(owner, &id);
+        process_.Reset(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id));
+        if (!process_) throw std::runtime_error("cannot open the list's process");
+        at_ = VirtualAllocEx(process_.Get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!at_) throw std::runtime_error("cannot reserve memory in the list's process");
+    }
+    ~RemoteBuffer() { VirtualFreeEx(process_.Get(), at_, 0, MEM_RELEASE); }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+    void* At() const { return at_; }
+    void Write(const void* data, size_t size, size_t offset = 0) {
+        WriteProcessMemory(process_.Get(), static_cast<char*>(at_) + offset, data, size, nullptr);
+    }
+    void Read(void* data, size_t size, size_t offset = 0) const {
+        ReadProcessMemory(process_.Get(), static_cast<char*>(at_) + offset, data, size, nullptr);
+    }
+
+private:
+    os::UniqueKernel process_;
+    void* at_ = nullptr;
+    size_t size_;
+};
+
+constexpr size_t kTextRoom = 33000;
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ReadListView(HWND list, int columns) {
+    std::vector<std::vector<std::string>> rows;
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    RemoteBuffer remote(list, sizeof(LVITEMA) + kTextRoom);
+    char* const remoteText = static_cast<char*>(remote.At()) + sizeof(LVITEMA);
+    std::string text(kTextRoom, '\0');
+    for (int i = 0; i < count; ++i) {
+        std::vector<std::string> row;
+        for (int c = 0; c < columns; ++c) {
+            LVITEMA item{};
+            item.iSubItem = c;
+            item.pszText = remoteText;
+            item.cchTextMax = static_cast<int>(kTextRoom);
+            remote.Write(&item, sizeof item);
+            const auto length = SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(remote.At()));
+            remote.Read(text.data(), kTextRoom, sizeof(LVITEMA));
+            row.emplace_back(text.data(), static_cast<size_t>(std::max<LRESULT>(0, length)));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<bool> ReadListViewChecks(HWND list) {
+    std::vector<bool> checks;
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto state = SendMessageA(list, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK);
+        checks.push_back(((state & LVIS_STATEIMAGEMASK) >> 12) == 2);
+    }
+    return checks;
+}
+
 Screen ReadScreen(int left, int top, int width, int height) {
     Screen s{left, top, width, height, std::vector<COLORREF>(width * height)};
     BITMAPINFO info{};
@@ -99,11 +230,11 @@ Screen ReadScreen(int left, int top, int width, int height) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    ui::ScreenDC screen;
-    ui::UniqueGdi dib(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    ui::MemoryDC memory(screen.Get());
+    os::ScreenDC screen;
+    os::UniqueGdi dib(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    os::MemoryDC memory(screen.Get());
     {
-        ui::Selected selected(memory.Get(), dib.Get());
+        os::Selected selected(memory.Get(), dib.Get());
         BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), left, top, SRCCOPY);
         GdiFlush();
     }

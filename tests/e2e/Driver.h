@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 namespace e2e {
 
@@ -28,7 +28,7 @@ public:
     bool WaitForExit(DWORD timeoutMs, DWORD& exitCode) const;
 
 private:
-    ui::UniqueKernel process_;
+    os::UniqueKernel process_;
     DWORD id_ = 0;
 };
 
@@ -48,6 +48,25 @@ bool WaitUntil(Condition condition, DWORD timeoutMs) {
 
 // Moves the pointer and confirms it arrived.
 bool MovePointer(int x, int y);
+
+// A left click at a screen point, as the user makes it (pointer moved there first).
+bool ClickAt(int x, int y);
+// A left click in the middle of a window.
+bool Click(HWND window);
+// A key pressed and released, as the user types it, to the focused window.
+void PressKey(WORD virtualKey);
+
+// The child windows of a window (all levels), in creation order, of one class or of any.
+std::vector<HWND> Children(HWND parent, const char* className = nullptr);
+// The direct child of that class whose text is `text`; null when none.
+HWND ChildWithText(HWND parent, const char* className, const std::string& text);
+std::string TextOf(HWND window);
+
+// A list view of any process, read through its own messages: one vector per row,
+// the caption first, then the further columns.
+std::vector<std::vector<std::string>> ReadListView(HWND list, int columns = 1);
+// The check mark of each row.
+std::vector<bool> ReadListViewChecks(HWND list);
 
 // Screen pixels, row by row, as COLORREF.
 struct Screen {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/Driver.h"
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST(MemsweepProgram, RunsWithoutAnyWindowAndEndsByItselfWithExitCodeZero) {
     PROCESS_INFORMATION info{};
     ASSERT_TRUE(CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         << GetLastError();
-    ui::UniqueKernel process(info.hProcess);
-    ui::UniqueKernel thread(info.hThread);
+    os::UniqueKernel process(info.hProcess);
+    os::UniqueKernel thread(info.hThread);
 
     // Watch for windows for as long as it runs; a copy that never ends is stopped
     // here so that it cannot outlive the test.

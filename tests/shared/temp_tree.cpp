@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool RemoveTree(const std::string& directory) {
     bool ok = true;
     {
         WIN32_FIND_DATAA entry;
-        ui::UniqueFind find(FindFirstFileA((directory + "\\*").c_str(), &entry));
+        os::UniqueFind find(FindFirstFileA((directory + "\\*").c_str(), &entry));
         if (find) {
             do {
                 const std::string name = entry.cFileName;
@@ -69,7 +69,7 @@ WineUnixFileName WineUnixFileNameFunction() {
 
 // unixPath empty: removes the drive.
 bool WineDefineDrive(char letter, const std::string& unixPath) {
-    ui::UniqueFile manager(CreateFileA("\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
+    os::UniqueFile manager(CreateFileA("\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!manager) return false;
     std::vector<char> request(sizeof(WineUnixDrive) + unixPath.size() + 1, '\0');
@@ -118,7 +118,7 @@ std::string TempTree::Dir(const std::string& relative, DWORD attributes) {
 
 std::string TempTree::File(const std::string& relative, DWORD attributes) {
     const std::string path = path_ + "\\" + relative;
-    ui::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    os::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     Check(static_cast<bool>(file), "CreateFileA " + path);
     file.Reset();
     if (attributes) Check(SetFileAttributesA(path.c_str(), attributes) != FALSE, "SetFileAttributesA " + path);

@@ -11,7 +11,7 @@
 
 #include "shared/Walk.h"
 #include "tests/shared/temp_tree.h"
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 namespace {
 
@@ -261,7 +261,7 @@ TEST(WalkDirectory, FinishesTheFilePassBeforeTheDirectoryPassAndClosesBothWhenTh
     std::vector<std::string> platformOrder;
     {
         WIN32_FIND_DATAA entry;
-        ui::UniqueFind find(FindFirstFileA((tree.Path() + "\\*.*").c_str(), &entry));
+        os::UniqueFind find(FindFirstFileA((tree.Path() + "\\*.*").c_str(), &entry));
         ASSERT_TRUE(find);
         do {
             if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDotEntry(entry.cFileName))
@@ -317,7 +317,7 @@ struct Boom : std::runtime_error {
 bool OpenSearchesBlockRemoval(TempTree& tree) {
     const std::string probe = tree.Dir("probe");
     WIN32_FIND_DATAA entry;
-    ui::UniqueFind find(FindFirstFileA((probe + "\\*.*").c_str(), &entry));
+    os::UniqueFind find(FindFirstFileA((probe + "\\*.*").c_str(), &entry));
     const bool blocked = RemoveDirectoryA(probe.c_str()) == FALSE;
     find.Reset();
     if (blocked) {

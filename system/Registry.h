@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 class RegistryError : public std::runtime_error {
 public:
@@ -42,5 +42,5 @@ public:
 private:
     HKEY root_ = HKEY_CURRENT_USER;
     REGSAM access_ = KEY_ALL_ACCESS;
-    ui::UniqueKey key_;
+    os::UniqueKey key_;
 };

@@ -1,4 +1,4 @@
-#include "clock/ProgramDir.h"
+#include "system/ProgramDir.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "clock/Registry.h"
+#include "system/Registry.h"
 
 namespace {
 
@@ -20,14 +20,14 @@ protected:
 
     // Raw access that bypasses the class under test.
     void SetRaw(const char* name, DWORD type, const void* data, DWORD size) {
-        ui::UniqueKey key;
+        os::UniqueKey key;
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                   key.Put(), nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueExA(key.Get(), name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
     }
     bool KeyExists() {
-        ui::UniqueKey key;
+        os::UniqueKey key;
         return RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
     }
     std::string Absolute() const { return "\\" + path_; }
@@ -110,7 +110,7 @@ TEST_F(RegistryTest, ListsValueNamesInEnumerationOrder) {
     SetRaw("A much longer value name than the others", REG_SZ, "l", 2);
     std::vector<std::string> expected;
     {
-        ui::UniqueKey raw;
+        os::UniqueKey raw;
         ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, raw.Put()), ERROR_SUCCESS);
         char name[256];
         for (DWORD i = 0;; ++i) {

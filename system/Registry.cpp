@@ -1,4 +1,4 @@
-#include "clock/Registry.h"
+#include "system/Registry.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "clock/ProgramDir.h"
+#include "system/ProgramDir.h"
 
 namespace {
 

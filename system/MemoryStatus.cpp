@@ -1,4 +1,4 @@
-#include "clock/MemoryStatus.h"
+#include "system/MemoryStatus.h"
 
 #include <windows.h>
 

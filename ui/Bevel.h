@@ -1,0 +1,16 @@
+// A lowered box: a frame only. It lies beneath every sibling, so the controls it
+// frames paint over its inside.
+#pragma once
+#include "ui/Control.h"
+
+namespace ui {
+
+class Bevel : public Control {
+public:
+    Bevel(Form& owner, const Bounds& place);
+
+private:
+    LRESULT Message(UINT msg, WPARAM wp, LPARAM lp) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+// The machine's logical drives: "C:" in upper case, then the volume label or network
+// name where there is one, with the shell's small picture of the drive's kind.
+// Starts on the drive of the current directory.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+class DriveComboBox : public Control {
+public:
+    DriveComboBox(Form& owner, const Bounds& place);
+
+    // Upper-case letter of the chosen drive.
+    char Drive() const;
+    // Chooses the drive of that letter if it is listed; false otherwise.
+    bool SetDrive(char letter);
+    // The texts as listed, top to bottom.
+    std::vector<std::string> Items() const;
+    // Reads the drives again, keeping the choice where it still exists.
+    void Refresh();
+
+private:
+    std::vector<char> letters_;
+};
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+// An edit with up/down buttons holding a whole number. With minimum equal to
+// maximum no bounds apply: the buttons and the Up and Down keys step by 1 without
+// limit, negative values included. Typed characters other than digits, '+', '-' and
+// the locale's decimal separator are refused with a beep; pasted text is taken as it is.
+#pragma once
+#include <string>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+class SpinEdit : public Control {
+public:
+    SpinEdit(Form& owner, const Bounds& place, int minimum, int maximum, int value);
+
+    // The text read as a signed 32-bit number; anything else reads as the minimum.
+    int Value() const;
+    void SetValue(int value);
+    std::string Text() const { return Caption(); }
+    void SetText(const std::string& text) { SetCaption(text); }
+
+    HWND UpDownHandle() const { return upDown_; }
+
+    LRESULT Notify(NMHDR* header) override;
+
+private:
+    LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    void Step(int delta);
+
+    int minimum_, maximum_;
+    HWND upDown_ = nullptr;  // child of the form, destroyed with it
+};
+
+// The text as a SpinEdit reads it: a signed 32-bit number, or `fallback`.
+int ReadSpinValue(const std::string& text, int fallback);
+
+}  // namespace ui
