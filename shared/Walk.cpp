@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <utility>
+#include <vector>
 
 #include "system/Handle.h"
 
@@ -84,7 +85,38 @@ void WalkLevel(const std::string& directory, const std::string& mask, const Matc
             WalkLevel(directory + subdirectories.Name() + '\\', mask, onMatch, watch);
 }
 
+// One level of WalkFiles: files in listing order, then the subdirectories in
+// listing order, so the reports keep WalkDirectory's depth-first pre-order.
+void ListLevel(const std::string& directory, const WalkVisitor& visitor) {
+    if (visitor.stop && visitor.stop()) return;
+    std::vector<std::string> subdirectories;
+    {
+        WIN32_FIND_DATAA entry;
+        os::UniqueFind find(FindFirstFileExA((directory + '*').c_str(), FindExInfoBasic, &entry,
+                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+        if (!find) return;
+        if (visitor.entered) visitor.entered(directory);
+        do {
+            const DWORD attributes = entry.dwFileAttributes;
+            if ((attributes & kDirectory) != 0) {
+                // The directory pass's filter: hidden and system directories are not entered.
+                if ((attributes & (kHidden | kSystem | kVolumeLabel)) == 0 && !IsDotEntry(entry.cFileName))
+                    subdirectories.emplace_back(entry.cFileName);
+            } else if ((attributes & kVolumeLabel) == 0 && visitor.file) {
+                visitor.file(WalkFile{directory, entry.cFileName,
+                                      (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) |
+                                          entry.nFileSizeLow});
+            }
+        } while (FindNextFileA(find.Get(), &entry));
+    }
+    for (const std::string& name : subdirectories) ListLevel(directory + name + '\\', visitor);
+}
+
 }  // namespace
+
+void WalkFiles(const std::string& root, const WalkVisitor& visitor) {
+    ListLevel(AddSeparator(root), visitor);
+}
 
 void WalkDirectory(const std::string& root, const std::string& mask, const MatchAction& onMatch,
                    const SearchWatch* watch) {

@@ -1,5 +1,6 @@
-// The recursive file search of both programs: the disk cleaner runs it once per
-// mask, Memsweep runs it over C:\ only to make the system read directory data.
+// The recursive file search of both programs: Memsweep runs WalkDirectory over
+// drive C: only to make the system read directory data; the disk cleaner runs
+// WalkFiles once for all its masks.
 #pragma once
 #include <functional>
 #include <string>
@@ -23,6 +24,29 @@ struct SearchWatch {
 // exception from onMatch reaches the caller after every search has been closed.
 void WalkDirectory(const std::string& root, const std::string& mask, const MatchAction& onMatch,
                    const SearchWatch* watch = nullptr);
+
+// One file a single-enumeration walk comes across: its directory (ending in a
+// backslash), its long name as the file system stores it, and its size in bytes.
+struct WalkFile {
+    const std::string& directory;
+    std::string_view name;
+    unsigned long long size;
+};
+
+// What a single-enumeration walk reports. Every member may be empty.
+struct WalkVisitor {
+    // Each directory whose listing could be read, the root included, before its files.
+    std::function<void(const std::string& directory)> entered;
+    std::function<void(const WalkFile& file)> file;
+    // Asked before each directory is read; true ends the walk there.
+    std::function<bool()> stop;
+};
+
+// The same tree, filters and order as WalkDirectory, but each directory is listed
+// once ("*", basic information, large fetch) and every file is handed to the
+// visitor, which picks by name itself: the whole cost of a walk for any number of
+// masks. Exceptions from the visitor reach the caller after every search is closed.
+void WalkFiles(const std::string& root, const WalkVisitor& visitor);
 
 // The path with one trailing backslash: unchanged when it already ends in one.
 std::string AddSeparator(const std::string& path);

@@ -1,0 +1,21 @@
+// Reading and saving the mask file, with the text-file errors by the platform's code.
+#pragma once
+#include <string>
+#include <vector>
+
+// The table code for a platform error: not found, path not found, too many open
+// files and access denied keep theirs, a full disk is 101, every other code stays
+// as the platform gave it (and reads "I/O error <code>").
+int TextFileCode(unsigned long platformError);
+
+struct MaskFileContent {
+    std::vector<std::string> lines;  // those read before any error
+    int error = 0;                   // a TextFileError code, 0 when none
+};
+
+MaskFileContent ReadMaskFile(const std::string& path);
+
+// Writes the lines to a new file beside the old one and puts it in the old one's
+// place only once it is complete, so a failed save leaves the old file as it was.
+// A write-protected file is refused with "File access denied". Throws TextFileError.
+void SaveMaskFile(const std::string& path, const std::vector<std::string>& lines);

@@ -1,0 +1,347 @@
+// Search and deletion on a real fixture drive: a folder of the test's own, mapped
+// to a spare drive letter for the life of the fixture.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cleaner/Deletion.h"
+#include "cleaner/RowCheck.h"
+#include "cleaner/Search.h"
+#include "shared/Walk.h"
+#include "system/Handle.h"
+#include "tests/cleaner/fixture_drive.h"
+#include "ui/Worker.h"
+
+namespace {
+
+constexpr DWORD kHidden = FILE_ATTRIBUTE_HIDDEN;
+constexpr DWORD kSystem = FILE_ATTRIBUTE_SYSTEM;
+
+// Every case of the search in one tree. Searched directories: the root, sub, sub\deep.
+void BuildJunk(FixtureDrive& drive) {
+    drive.File("a.tmp", 10);
+    drive.File("B.TMP", 20);
+    drive.File("x.tmpl", 5);  // short alias X~1.TMP
+    drive.File("keep.txt", 7);
+    drive.File("dup.tmp", 3);  // "*.tmp" and "dup.*"
+    drive.File("hidden.tmp", 4, kHidden);
+    drive.File("system.tmp", 6, kSystem);
+    drive.File("\xc4rger.TMP", 8);
+    drive.Tree().Dir("Sub");
+    drive.Tree().Dir("Sub\\Deep");
+    drive.File("Sub\\Deep\\c.tmp", 1);
+    drive.File("Sub\\d.bak", 2);
+    drive.Tree().Dir("HiddenDir");
+    drive.File("HiddenDir\\e.tmp", 1);
+    drive.Tree().Dir("SystemDir");
+    drive.File("SystemDir\\f.tmp", 1);
+    ASSERT_TRUE(SetFileAttributesA((drive.Folder() + "\\HiddenDir").c_str(), kHidden));
+    ASSERT_TRUE(SetFileAttributesA((drive.Folder() + "\\SystemDir").c_str(), kSystem));
+}
+
+struct Found {
+    std::vector<std::string> paths;
+    SearchProgress progress;
+    int notices = 0;
+};
+
+Found Search(const std::string& root, std::vector<std::string> masks, const std::function<bool(const SearchProgress&)>& stopAt = nullptr) {
+    JunkSearch search(root, std::move(masks));
+    Found found;
+    search.Run(
+        [&] {
+            if (!stopAt) return false;
+            JunkSearch::Batch peek = search.Take();
+            found.paths.insert(found.paths.end(), peek.paths.begin(), peek.paths.end());
+            return stopAt(peek.progress);
+        },
+        [&] { ++found.notices; });
+    JunkSearch::Batch rest = search.Take();
+    found.paths.insert(found.paths.end(), rest.paths.begin(), rest.paths.end());
+    found.progress = rest.progress;
+    return found;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+class CleanerDrive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(drive.RootIsTheFixture()) << "no drive letter maps to the fixture " << drive.Folder();
+        BuildJunk(drive);
+        if (HasFatalFailure()) return;
+        root = drive.Root();
+        lowerRoot = LowerAsciiLetters(root);
+    }
+    std::vector<std::string> Expected(std::vector<std::string> relative) const {
+        for (std::string& r : relative) r = lowerRoot + r;
+        return Sorted(relative);
+    }
+
+    FixtureDrive drive;
+    std::string root, lowerRoot;
+};
+
+TEST_F(CleanerDrive, FindsEveryMatchOnceLowerCasedWithHiddenAndSystemFilesButNothingBelowSuchDirectories) {
+    const Found found = Search(root, {"*.tmp", "dup.*"});
+    EXPECT_EQ(Sorted(found.paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.tmp",
+                                             "sub\\deep\\c.tmp"}));
+    EXPECT_EQ(found.progress.folders, 3u);
+    EXPECT_EQ(found.progress.files, 7u);
+    EXPECT_EQ(found.progress.bytes, 10u + 20 + 3 + 4 + 6 + 8 + 1);
+    EXPECT_GE(found.notices, 3);
+}
+
+TEST_F(CleanerDrive, SearchesEveryMaskTheFirstIncluded) {
+    EXPECT_EQ(Sorted(Search(root, {"*.bak"}).paths), Expected({"sub\\d.bak"}));
+    EXPECT_EQ(Sorted(Search(root, {"*.bak", "keep.txt"}).paths), Expected({"keep.txt", "sub\\d.bak"}));
+    EXPECT_EQ(Sorted(Search(root, {"*.tmpl"}).paths), Expected({"x.tmpl"}));
+    EXPECT_TRUE(Search(root, {}).paths.empty());
+}
+
+TEST_F(CleanerDrive, StopsAtTheNextDirectory) {
+    const Found none = Search(root, {"*.*"}, [](const SearchProgress&) { return true; });
+    EXPECT_TRUE(none.paths.empty());
+    EXPECT_EQ(none.progress.folders, 0u);
+
+    const Found first = Search(root, {"*.tmp"}, [](const SearchProgress& p) { return p.folders >= 1; });
+    EXPECT_EQ(first.progress.folders, 1u);
+    EXPECT_EQ(Sorted(first.paths),
+              Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.tmp"}));
+}
+
+TEST_F(CleanerDrive, OneEnumerationWalkReportsWhatTheTwoPassWalkReportsInItsOrder) {
+    std::vector<std::string> twoPass;
+    WalkDirectory(root, "*.*", [&](const std::string& path) { twoPass.push_back(path); });
+    std::vector<std::string> onePass;
+    std::vector<std::string> entered;
+    WalkFiles(root, {.entered = [&](const std::string& d) { entered.push_back(d); },
+                     .file = [&](const WalkFile& f) { onePass.push_back(f.directory + std::string(f.name)); },
+                     .stop = nullptr});
+    EXPECT_EQ(onePass.size(), 11u);  // the 10 files outside hidden and system directories, and the marker
+    EXPECT_EQ(onePass, twoPass);
+    EXPECT_EQ(entered, std::vector<std::string>({root, root + "Sub\\", root + "Sub\\Deep\\"}));
+}
+
+// Deletion through the shell, checked against the fixture's listing and a Recycle
+// Bin of the test's own (the shell's trash under XDG_DATA_HOME, set by the build).
+class CleanerDeletion : public CleanerDrive {
+protected:
+    void SetUp() override {
+        CleanerDrive::SetUp();
+        if (HasFatalFailure()) return;
+        char trash[MAX_PATH] = {};
+        ASSERT_GT(GetEnvironmentVariableA("TOCKMERE_TEST_TRASH", trash, sizeof trash), 0u)
+            << "the build sets the trash folder";
+        trashFiles = std::string(trash) + "\\Trash\\files";
+        for (const std::string& d : {std::string(trash), std::string(trash) + "\\Trash", trashFiles,
+                                     std::string(trash) + "\\Trash\\info"})
+            CreateDirectoryA(d.c_str(), nullptr);
+        ASSERT_NE(GetFileAttributesA(trashFiles.c_str()), INVALID_FILE_ATTRIBUTES);
+        trashBefore = TrashNames();
+    }
+    std::set<std::string> TrashNames() const {
+        std::set<std::string> names;
+        WIN32_FIND_DATAA entry;
+        os::UniqueFind find(FindFirstFileA((trashFiles + "\\*").c_str(), &entry));
+        if (find) {
+            do {
+                if (std::string(entry.cFileName) != "." && std::string(entry.cFileName) != "..")
+                    names.insert(entry.cFileName);
+            } while (FindNextFileA(find.Get(), &entry));
+        }
+        return names;
+    }
+    // Deletes only on the fixture drive, and only while it still is the fixture.
+    std::function<void(const std::string&)> GuardedDelete(unsigned short flags) {
+        return [this, flags](const std::string& path) {
+            ASSERT_TRUE(drive.RootIsTheFixture());
+            ASSERT_EQ(LowerAsciiLetters(path.substr(0, 3)), lowerRoot) << path;
+            deleted.push_back(path);
+            DeletePath(flags, path, "");
+        };
+    }
+    std::string trashFiles;
+    std::set<std::string> trashBefore;
+    std::vector<std::string> deleted;
+};
+
+TEST_F(CleanerDeletion, DeletesListedFilesOutrightAndRefusesWildcardsDirectoriesAndRelativePaths) {
+    const std::map<std::string, long long> before = drive.Listing();
+    std::vector<std::string> rows = Search(root, {"*.tmp"}).paths;
+    ASSERT_EQ(rows.size(), 7u);
+    const std::vector<std::string> edited = {
+        lowerRoot + "*.txt",        // wildcard: keep.txt stays
+        lowerRoot + "sub",          // directory: sub and all below stay
+        "sub\\d.bak",               // relative
+        lowerRoot + "missing.tmp",  // nothing there
+        lowerRoot + "sub\\d.bak",   // an edited row names a file: deleted under its text
+    };
+    rows.insert(rows.end(), edited.begin(), edited.end());
+
+    const std::vector<RefusedRow> refused = DeleteRows(rows, GuardedDelete(kDeleteAllFlags));
+
+    ASSERT_EQ(refused.size(), 4u);
+    EXPECT_EQ(refused[0].row, edited[0]);
+    EXPECT_EQ(refused[0].problem, RowProblem::Wildcard);
+    EXPECT_EQ(refused[1].problem, RowProblem::NotAFile);
+    EXPECT_EQ(refused[2].problem, RowProblem::NotAbsolute);
+    EXPECT_EQ(refused[3].problem, RowProblem::NotAFile);
+    EXPECT_EQ(deleted.size(), 8u);
+
+    std::map<std::string, long long> expected = before;
+    for (const char* gone : {"a.tmp", "B.TMP", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.TMP",
+                             "Sub\\Deep\\c.tmp", "Sub\\d.bak"})
+        ASSERT_EQ(expected.erase(gone), 1u) << gone;
+    EXPECT_EQ(drive.Listing(), expected);
+    EXPECT_EQ(TrashNames(), trashBefore) << "deleted files went to the Recycle Bin";
+    EXPECT_EQ(RefusalMessage(refused),
+              "These rows were not deleted:\n" + edited[0] + " (holds a wildcard)\n" + edited[1] +
+                  " (is not an existing file)\n" + edited[2] + " (is not a full path with a drive letter)\n" + edited[3] +
+                  " (is not an existing file)");
+}
+
+TEST_F(CleanerDeletion, TheTrashCheckSeesAFileDeletedWithUndo) {
+    // FOF_ALLOWUNDO added: the same kind of file must then land in the trash, or the
+    // check above could not fail.
+    ASSERT_TRUE(DeleteRows({lowerRoot + "keep.txt"}, GuardedDelete(kDeleteAllFlags | FOF_ALLOWUNDO)).empty());
+    EXPECT_EQ(GetFileAttributesA((drive.Folder() + "\\keep.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(TrashNames().size(), trashBefore.size() + 1);
+}
+
+// A message-only window of the test thread receives the worker's messages.
+class WorkerWindow {
+public:
+    static constexpr UINT kMessage = WM_APP + 1;
+    WorkerWindow() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "CleanerWorkerTest";
+        RegisterClassA(&wc);
+        window_.Reset(CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr));
+        SetWindowLongPtrA(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    HWND Handle() const { return window_.Get(); }
+    std::function<void(WPARAM, LPARAM)> onMessage;
+
+    // Serves messages until the condition holds or the time is up.
+    bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+        const ULONGLONG end = GetTickCount64() + timeoutMs;
+        while (!done()) {
+            if (GetTickCount64() > end) return false;
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            Sleep(5);
+        }
+        return true;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+        auto* self = reinterpret_cast<WorkerWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (self && msg == kMessage && self->onMessage) {
+            self->onMessage(wp, lp);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wp, lp);
+    }
+    os::UniqueWindow window_;
+};
+
+TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
+    WorkerWindow window;
+    ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 100);
+    int results = 0;
+    bool ended = false;
+    window.onMessage = [&](WPARAM wp, LPARAM lp) {
+        switch (worker.Receive(wp, lp)) {
+        case ui::Worker::Delivery::Results: ++results; break;
+        case ui::Worker::Delivery::Ended: ended = true; break;
+        case ui::Worker::Delivery::Stale: break;
+        }
+    };
+    long long notices = 0;
+    worker.Start([&](const std::function<bool()>&, const std::function<void()>& notify) {
+        const ULONGLONG end = GetTickCount64() + 600;
+        while (GetTickCount64() < end) notify(), ++notices;
+    });
+    ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 10000));
+    EXPECT_FALSE(worker.Running());
+    EXPECT_FALSE(worker.Error());
+    EXPECT_GT(notices, 1000);
+    EXPECT_GE(results, 2);
+    EXPECT_LE(results, 8) << "one message per notice would crowd out input";
+}
+
+TEST(Worker, StopEndsTheJobAndLeavesItsMessagesStale) {
+    WorkerWindow window;
+    ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 0);
+    std::vector<ui::Worker::Delivery> deliveries;
+    window.onMessage = [&](WPARAM wp, LPARAM lp) { deliveries.push_back(worker.Receive(wp, lp)); };
+    bool sawStop = false;
+    worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) {
+        while (!stopped()) notify(), Sleep(1);
+        sawStop = true;
+    });
+    ASSERT_TRUE(window.PumpUntil([&] { return !deliveries.empty(); }, 5000));
+    const ULONGLONG before = GetTickCount64();
+    worker.Stop();
+    EXPECT_LT(GetTickCount64() - before, 1000u);
+    EXPECT_TRUE(sawStop);
+    EXPECT_FALSE(worker.Running());
+    deliveries.clear();
+    window.PumpUntil([] { return false; }, 200);
+    for (ui::Worker::Delivery d : deliveries) EXPECT_EQ(d, ui::Worker::Delivery::Stale);
+}
+
+TEST(Worker, WhatTheJobThrowsComesWithTheEnd) {
+    WorkerWindow window;
+    ui::Worker worker(window.Handle(), WorkerWindow::kMessage);
+    bool ended = false;
+    window.onMessage = [&](WPARAM wp, LPARAM lp) { ended = worker.Receive(wp, lp) == ui::Worker::Delivery::Ended; };
+    worker.Start([](const std::function<bool()>&, const std::function<void()>&) { throw std::runtime_error("boom"); });
+    ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 5000));
+    ASSERT_TRUE(worker.Error());
+    try {
+        std::rethrow_exception(worker.Error());
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "boom");
+    }
+}
+
+TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
+    WorkerWindow window;
+    ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 0);
+    JunkSearch search(root, {"*.tmp", "*.bak"});
+    std::vector<std::string> paths;
+    SearchProgress last;
+    bool ended = false;
+    window.onMessage = [&](WPARAM wp, LPARAM lp) {
+        const ui::Worker::Delivery d = worker.Receive(wp, lp);
+        if (d == ui::Worker::Delivery::Stale) return;
+        JunkSearch::Batch batch = search.Take();
+        paths.insert(paths.end(), batch.paths.begin(), batch.paths.end());
+        last = batch.progress;
+        ended = d == ui::Worker::Delivery::Ended;
+    };
+    worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) { search.Run(stopped, notify); });
+    ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 10000));
+    EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.tmp",
+                                       "sub\\deep\\c.tmp", "sub\\d.bak"}));
+    EXPECT_EQ(last.folders, 3u);
+    EXPECT_EQ(last.files, 8u);
+}
+
+}  // namespace

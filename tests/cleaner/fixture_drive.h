@@ -1,0 +1,39 @@
+// A fixture folder reached through a drive letter of its own, for the tests that
+// search and delete: nothing they do can reach another drive (under Wine, Z: is the
+// whole machine).
+#pragma once
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tests/shared/temp_tree.h"
+
+class FixtureDrive {
+public:
+    FixtureDrive();
+
+    // "X:\" ; empty when no letter could be mapped.
+    std::string Root() const { return drive_ ? drive_->Root() + "\\" : std::string(); }
+    // The same folder by its own path, without a trailing backslash.
+    const std::string& Folder() const { return tree_.Path(); }
+    TempTree& Tree() { return tree_; }
+
+    // True only when the drive's root is this fixture folder: a marker written into
+    // the folder under a fresh name, with fresh contents, reads back the same through
+    // the drive letter. Every deleting test asserts it before it deletes.
+    bool RootIsTheFixture() const;
+
+    // A file with that many bytes, at a path relative to the folder; then attributes.
+    std::string File(const std::string& relative, std::size_t bytes, DWORD attributes = 0);
+
+    // Every entry below the folder (relative path -> size, directories as -1),
+    // hidden and system ones included; the marker is left out.
+    std::map<std::string, long long> Listing() const;
+
+private:
+    TempTree tree_;
+    std::unique_ptr<MappedDrive> drive_;
+    std::string marker_;
+};
