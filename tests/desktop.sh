@@ -43,6 +43,15 @@ start() {
     find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
         rm "$link" && mkdir "$link"
     done
+    # A new prefix maps drive Z: to the machine's root, where a test that walks or
+    # deletes on a wrong drive could destroy the machine's files. Here Z: reaches the
+    # build tree alone, under its own path, so Z:<build path> still names it (the test
+    # programs are started that way, see wine-run) and nothing else is in reach.
+    local root="$WINEPREFIX/z-root"
+    mkdir -p "$root$(dirname "$build")"
+    ln -s "$build" "$root$build"
+    rm -f "$WINEPREFIX/dosdevices/z:"
+    ln -s "$root" "$WINEPREFIX/dosdevices/z:"
     # Without a window manager Wine waits on every show and hide of a captioned
     # window unless it draws the frames itself; a crash must end the process, not hang it.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1

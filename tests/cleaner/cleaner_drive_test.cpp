@@ -345,3 +345,21 @@ TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under Wine a new prefix maps Z: to the machine's root; the test prefix must not.
+TEST(TestPrefix, DriveZReachesTheBuildTreeAndNothingElseOfTheMachine) {
+    if (!GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")) GTEST_SKIP() << "not under Wine";
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    EXPECT_EQ(std::string(self).substr(0, 3), "Z:\\") << self;
+    EXPECT_NE(GetFileAttributesA(self), INVALID_FILE_ATTRIBUTES);
+    for (const char* machine : {"Z:\\etc", "Z:\\usr", "Z:\\bin", "Z:\\tmp", "Z:\\home"})
+        EXPECT_EQ(GetFileAttributesA(machine), INVALID_FILE_ATTRIBUTES) << machine << " is reachable";
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof current, current);
+    EXPECT_EQ(std::string(current).substr(0, 2), "C:") << current;
+}
+
+}  // namespace
