@@ -1,12 +1,58 @@
-// The disk cleaner: a list of file masks, the files they match, and their deletion.
+// The disk cleaner: a list of file masks, the files they match on one drive, and
+// their deletion.
 #pragma once
+#include <memory>
+#include <string>
+
+#include "cleaner/Search.h"
+#include "ui/Button.h"
+#include "ui/DriveComboBox.h"
 #include "ui/Form.h"
+#include "ui/ListView.h"
+#include "ui/Worker.h"
 
 class TFinder : public ui::Form {
 public:
     TFinder();
 
+    // In tab order.
+    ui::ListView ListView1;  // the masks
+    ui::ListView ListView2;  // the files found
+    ui::Button Button1;      // Add
+    ui::Button Button2;      // Delete
+    ui::Button Button3;      // Find NOW / Stop
+    ui::DriveComboBox DriveComboBox1;
+    ui::Button Button4;  // Delete ALL
+    ui::Button Button5;  // Close
+    ui::Button Button6;  // Select all
+    ui::Button Button7;  // Deselect all
+
     void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+
+    void LoadMasks();
+    void SaveMasks();
+
+    // The mask being searched: every searched mask, one search for all.
+    std::string CurrentMask;
+
+    bool Searching() const { return worker_.Running(); }
+
+private:
+    void SearchMessage(WPARAM wp, LPARAM lp);
+    void TakeFound();
+    void StopSearch();
+    void EndSearch();
+
+    std::string programDirectory_;
+    std::unique_ptr<JunkSearch> search_;
+    ui::Worker worker_;  // after search_: its thread stops before the search goes
 };
 
 extern TFinder* Finder;

@@ -1,0 +1,261 @@
+// The cleaner window built in-process, on a fixture drive of its own.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cleaner/Finder1.h"
+#include "cleaner/RowCheck.h"
+#include "tests/cleaner/fixture_drive.h"
+#include "ui/Application.h"
+#include "ui/Cursor.h"
+
+namespace {
+
+std::vector<std::string> Captions(const ui::ListView& list) {
+    std::vector<std::string> captions;
+    for (int i = 0; i < list.Count(); ++i) captions.push_back(list.CaptionAt(i));
+    return captions;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+RECT ClientPlace(HWND child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+class FinderWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::Get().Initialize("Tockmere");
+        // Built as the window set builds it, but without its creation handler: that
+        // reads mask.txt beside the test program (the end-to-end test covers it).
+        finder = std::make_unique<TFinder>();
+        finder->Show();
+        Pump();
+    }
+    void TearDown() override {
+        if (finder) finder->Destroy();
+        finder.reset();
+        ui::Application::Get().Reset();
+    }
+    static void Pump() { ui::Application::Get().ProcessMessages(); }
+    void Masks(const std::vector<std::pair<std::string, bool>>& masks) {
+        while (finder->ListView1.Count() > 0) finder->ListView1.Delete(0);
+        for (const auto& [mask, checked] : masks) finder->ListView1.Add(mask, {}, checked);
+    }
+    // Pumps until the search has ended.
+    bool WaitForSearch(DWORD timeoutMs = 20000) {
+        const ULONGLONG end = GetTickCount64() + timeoutMs;
+        while (finder->Searching()) {
+            if (GetTickCount64() > end) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump();
+        }
+        Pump();
+        return true;
+    }
+    void ExpectIdleTexts() {
+        EXPECT_EQ(finder->Button3.Caption(), "Find NOW");
+        EXPECT_TRUE(finder->Button4.Enabled());
+        EXPECT_EQ(finder->ListView2.ColumnHeader(0), "Files To Deleting");
+        EXPECT_EQ(ui::GetScreenCursor(), ui::ScreenCursor::Default);
+    }
+    std::unique_ptr<TFinder> finder;
+};
+
+TEST_F(FinderWindow, EveryControlAtItsPlaceInTabOrder) {
+    RECT client;
+    GetClientRect(finder->Handle(), &client);
+    EXPECT_EQ(client.right, 538);
+    EXPECT_EQ(client.bottom, 199);
+    char className[32] = {};
+    GetClassNameA(finder->Handle(), className, sizeof className);
+    EXPECT_STREQ(className, "TFinder");
+    const struct {
+        HWND window;
+        RECT place;  // left, top, right, bottom
+        const char* text;
+    } controls[] = {
+        {finder->ListView1.Handle(), {0, 0, 137, 161}, nullptr},
+        {finder->ListView2.Handle(), {138, 0, 539, 161}, nullptr},
+        {finder->Button1.Handle(), {0, 164, 49, 181}, "Add"},
+        {finder->Button2.Handle(), {70, 164, 119, 181}, "Delete"},
+        {finder->Button3.Handle(), {382, 168, 457, 193}, "Find NOW"},
+        {finder->DriveComboBox1.Handle(), {128, 172, 281, 0}, nullptr},
+        {finder->Button4.Handle(), {292, 168, 367, 193}, "Delete ALL"},
+        {finder->Button5.Handle(), {461, 168, 536, 193}, "Close"},
+        {finder->Button6.Handle(), {0, 182, 55, 199}, "Select all"},
+        {finder->Button7.Handle(), {56, 182, 119, 199}, "Deselect all"},
+    };
+    HWND tab = finder->ListView1.Handle();
+    for (const auto& c : controls) {
+        const RECT r = ClientPlace(c.window);
+        EXPECT_EQ(r.left, c.place.left);
+        EXPECT_EQ(r.top, c.place.top);
+        EXPECT_EQ(r.right, c.place.right);
+        if (c.place.bottom) {
+            EXPECT_EQ(r.bottom, c.place.bottom);
+        }
+        if (c.text) {
+            char text[64] = {};
+            GetWindowTextA(c.window, text, sizeof text);
+            EXPECT_STREQ(text, c.text);
+        }
+        EXPECT_EQ(tab, c.window) << "tab order at " << (c.text ? c.text : "a list or the drive box");
+        tab = GetNextDlgTabItem(finder->Handle(), tab, FALSE);
+    }
+    EXPECT_EQ(finder->ListView1.ColumnHeader(0), "Masks");
+    EXPECT_EQ(ListView_GetColumnWidth(finder->ListView1.Handle(), 0), 113);
+    EXPECT_EQ(finder->ListView2.ColumnHeader(0), "Files To Deleting");
+    EXPECT_EQ(ListView_GetColumnWidth(finder->ListView2.Handle(), 0), 400);
+    EXPECT_TRUE(ListView_GetExtendedListViewStyle(finder->ListView1.Handle()) & LVS_EX_CHECKBOXES);
+    EXPECT_FALSE(ListView_GetExtendedListViewStyle(finder->ListView2.Handle()) & LVS_EX_CHECKBOXES);
+    for (HWND list : {finder->ListView1.Handle(), finder->ListView2.Handle()}) {
+        EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & LVS_EDITLABELS);
+        EXPECT_TRUE(ListView_GetExtendedListViewStyle(list) & LVS_EX_GRIDLINES);
+    }
+}
+
+TEST_F(FinderWindow, AddDeleteSelectAllDeselectAll) {
+    finder->ListView1.Add("~*");
+    finder->Button1Click();
+    finder->Button1Click();
+    EXPECT_EQ(Captions(finder->ListView1), std::vector<std::string>({"~*", "new.mask", "new.mask"}));
+    EXPECT_FALSE(finder->ListView1.CheckedAt(1));
+    finder->Button6Click();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(finder->ListView1.CheckedAt(i));
+    finder->Button7Click();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(finder->ListView1.CheckedAt(i));
+
+    ASSERT_EQ(finder->ListView1.Selected(), -1);
+    finder->ListView2.Add("c:\\kept.tmp");
+    finder->Button2Click();  // nothing selected: nothing happens
+    EXPECT_EQ(finder->ListView1.Count(), 3);
+    finder->ListView1.Select(0);
+    finder->Button2Click();
+    EXPECT_EQ(Captions(finder->ListView1), std::vector<std::string>({"new.mask", "new.mask"}));
+    EXPECT_EQ(Captions(finder->ListView2), std::vector<std::string>({"c:\\kept.tmp"})) << "the found list is not touched";
+}
+
+class FinderOnFixture : public FinderWindow {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(drive.RootIsTheFixture()) << "no drive letter maps to the fixture";
+        drive.File("a.tmp", 1);
+        drive.File("B.TMP", 1);
+        drive.File("x.tmpl", 1);
+        drive.File("keep.txt", 1);
+        drive.File("note.bak", 1);
+        drive.Tree().Dir("Sub");
+        drive.File("Sub\\c.tmp", 1);
+        drive.File("Sub\\d.bak", 1);
+        FinderWindow::SetUp();
+        ASSERT_TRUE(finder->DriveComboBox1.SetDrive(drive.Root()[0])) << drive.Root() << " is not in the drive box";
+        lowerRoot = LowerAsciiLetters(drive.Root());
+    }
+    std::vector<std::string> Expected(std::vector<std::string> relative) const {
+        for (std::string& r : relative) r = lowerRoot + r;
+        return Sorted(relative);
+    }
+    FixtureDrive drive;
+    std::string lowerRoot;
+};
+
+TEST_F(FinderOnFixture, FindNowRunsOffTheWindowThreadAndEveryTextComesBack) {
+    Masks({{"*.bak", false}, {"*.tmp", false}});
+    finder->ListView2.Add("old row");
+    ui::SetScreenCursor(ui::ScreenCursor::Default);
+    finder->Button3Click();
+    // The handler returned at once: the search runs on.
+    EXPECT_EQ(finder->Button3.Caption(), "Stop");
+    EXPECT_FALSE(finder->Button4.Enabled());
+    EXPECT_EQ(finder->ListView2.ColumnHeader(0).rfind("Searching: ", 0), 0u) << finder->ListView2.ColumnHeader(0);
+    EXPECT_EQ(ui::GetScreenCursor(), ui::ScreenCursor::HourGlass);
+    ASSERT_TRUE(WaitForSearch());
+    ExpectIdleTexts();
+    // Every mask searched, the first included; long names only; lower case.
+    EXPECT_EQ(Captions(finder->ListView2), Expected({"a.tmp", "b.tmp", "note.bak", "sub\\c.tmp", "sub\\d.bak"}));
+}
+
+TEST_F(FinderOnFixture, OnlyTheCheckedMasksWhenAnyIsChecked) {
+    Masks({{"*.bak", false}, {"*.tmp", true}, {"keep.*", false}});
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(Captions(finder->ListView2), Expected({"a.tmp", "b.tmp", "sub\\c.tmp"}));
+    Masks({});
+    finder->ListView2.Add("old row");
+    finder->Button3Click();  // no masks: the found list is only emptied
+    EXPECT_FALSE(finder->Searching());
+    EXPECT_EQ(finder->ListView2.Count(), 0);
+    ExpectIdleTexts();
+}
+
+TEST_F(FinderOnFixture, StopAndTheCloseBoxEndARunningSearch) {
+    for (int i = 0; i < 300; ++i) {
+        drive.Tree().Dir("many" + std::to_string(i));
+        drive.File("many" + std::to_string(i) + "\\f.tmp", 1);
+    }
+    Masks({{"*.tmp", false}});
+    finder->Button3Click();
+    ASSERT_TRUE(finder->Searching());
+    finder->Button3Click();  // "Stop"
+    EXPECT_FALSE(finder->Searching());
+    ExpectIdleTexts();
+    const int stoppedAt = finder->ListView2.Count();
+    EXPECT_LT(stoppedAt, 303) << "the search ran to its end";
+    Pump();
+    EXPECT_EQ(finder->ListView2.Count(), stoppedAt) << "rows came in after the stop";
+
+    finder->Button3Click();
+    ASSERT_TRUE(finder->Searching());
+    SendMessageA(finder->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(finder->Searching());
+    EXPECT_FALSE(finder->Visible());
+    ExpectIdleTexts();
+
+    finder->Show();
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(finder->ListView2.Count(), 303);
+}
+
+TEST_F(FinderOnFixture, DeleteAllDeletesListedFilesAndListsRefusedRowsInOneMessage) {
+    Masks({{"*.tmp", false}});
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch());
+    ASSERT_EQ(finder->ListView2.Count(), 3);
+    // Rows the user edited: one to a wildcard, one to a directory, one to another file.
+    finder->ListView2.SetCaptionAt(0, lowerRoot + "*.txt");
+    finder->ListView2.Add(lowerRoot + "sub");
+    finder->ListView2.Add(lowerRoot + "note.bak");
+    for (const std::string& row : Captions(finder->ListView2)) ASSERT_EQ(row.rfind(lowerRoot, 0), 0u) << row;
+    ASSERT_TRUE(drive.RootIsTheFixture());
+    const auto before = drive.Listing();
+    std::string message;
+    try {
+        finder->Button4Click();
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "These rows were not deleted:\n" + lowerRoot + "*.txt (holds a wildcard)\n" + lowerRoot +
+                           "sub (is not an existing file)");
+    EXPECT_EQ(finder->ListView2.Count(), 0);
+    auto expected = before;
+    for (const char* gone : {"B.TMP", "Sub\\c.tmp", "note.bak"}) EXPECT_EQ(expected.erase(gone), 1u) << gone;
+    EXPECT_EQ(drive.Listing(), expected);  // a.tmp stays: its row was edited away
+    EXPECT_TRUE(expected.count("a.tmp"));
+}
+
+}  // namespace
