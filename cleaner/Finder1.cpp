@@ -15,7 +15,7 @@ TFinder* Finder = nullptr;
 namespace {
 
 constexpr UINT kSearchMessage = WM_APP + 8;
-const char* const kFoundHeader = "Files To Deleting";
+const char* const kCaption = " VozaZuzoRavir";
 
 }  // namespace
 
@@ -23,7 +23,7 @@ TFinder::TFinder()
     : ui::Form(ui::ToolWindowDesign("TFinder", "FileDelForm", 538, 199)),
       ListView1(*this, {0, 0, 137, 161}, {{"Masks", 113}},
                 {.checkBoxes = true, .gridLines = true, .flatScrollBars = true, .editable = true, .sorted = true}),
-      ListView2(*this, {138, 0, 401, 161}, {{kFoundHeader, 400}},
+      ListView2(*this, {138, 0, 401, 161}, {{"Files To Deleting", 400}},
                 {.gridLines = true, .flatScrollBars = true, .editable = true, .sorted = true}),
       Button1(*this, {0, 164, 49, 17}, "Add"),
       Button2(*this, {70, 164, 49, 17}, "Delete"),
@@ -57,7 +57,7 @@ TFinder::TFinder()
 
 void TFinder::FormCreate() {
     programDirectory_ = ProgramDirectory();
-    SetCaption(" VozaZuzoRavir");
+    SetCaption(kCaption);
     LoadMasks();
 }
 
@@ -118,7 +118,7 @@ void TFinder::Button3Click() {
         search_ = std::make_unique<JunkSearch>(std::string(1, drive) + ":\\", masks);
         Button3.SetCaption("Stop");
         Button4.SetEnabled(false);
-        ListView2.SetColumnHeader(0, ProgressText({}));
+        SetCaption(std::string(kCaption) + " - " + ProgressText({}));
         worker_.Start([search = search_.get()](const std::function<bool()>& stopped,
                                                const std::function<void()>& notify) { search->Run(stopped, notify); });
     } catch (...) {
@@ -128,14 +128,9 @@ void TFinder::Button3Click() {
 }
 
 void TFinder::SearchMessage(WPARAM wp, LPARAM lp) {
-    switch (worker_.Receive(wp, lp)) {
-    case ui::Worker::Delivery::Stale: return;
-    case ui::Worker::Delivery::Results: TakeFound(); return;
-    case ui::Worker::Delivery::Ended:
-        EndSearch();
-        if (worker_.Error()) std::rethrow_exception(worker_.Error());
-        return;
-    }
+    if (worker_.Receive(wp, lp, [this] { TakeFound(); }) != ui::Worker::Delivery::Ended) return;
+    EndSearch();
+    if (worker_.Error()) std::rethrow_exception(worker_.Error());
 }
 
 void TFinder::TakeFound() {
@@ -144,8 +139,15 @@ void TFinder::TakeFound() {
     std::vector<ui::ListRow> rows;
     rows.reserve(batch.paths.size());
     for (std::string& path : batch.paths) rows.push_back(ui::ListRow{std::move(path), {}, false});
-    if (!rows.empty()) ListView2.AddRows(std::move(rows));
-    if (worker_.Running()) ListView2.SetColumnHeader(0, ProgressText(batch.progress));
+    if (!rows.empty()) {
+        ListView2.AddRows(std::move(rows));
+        // The list shows its new rows when it is next asked anything; asking now puts
+        // that cost into this take, which the worker's pace allows for.
+        SendMessageA(ListView2.Handle(), WM_NULL, 0, 0);
+    }
+    // After the caption: setting a list's column header costs the list view a
+    // redraw of all rows, far too slow to repeat while they come in.
+    if (worker_.Running()) SetCaption(std::string(kCaption) + " - " + ProgressText(batch.progress));
 }
 
 void TFinder::StopSearch() {
@@ -159,8 +161,8 @@ void TFinder::EndSearch() {
     ui::SetScreenCursor(ui::ScreenCursor::Default);
     Button3.SetCaption("Find NOW");
     Button4.SetEnabled(true);
-    ListView2.SetColumnHeader(0, kFoundHeader);
     TakeFound();
+    SetCaption(kCaption);
     search_.reset();
     CurrentMask.clear();
 }

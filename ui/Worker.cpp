@@ -1,5 +1,6 @@
 #include "ui/Worker.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -16,7 +17,8 @@ void Worker::Start(Job job) {
     error_ = nullptr;
     stop_ = false;
     waiting_ = false;
-    takenAt_ = GetTickCount64();
+    pause_ = interval_;
+    takenAt_ = GetTickCount64() - interval_;  // the first results go out at once
     const WPARAM run = run_;
     thread_ = std::thread([this, run, job = std::move(job)] {
         try {
@@ -37,20 +39,25 @@ void Worker::Stop() {
 }
 
 void Worker::Notify() {
-    if (waiting_ || GetTickCount64() - takenAt_ < interval_) return;
+    if (waiting_ || GetTickCount64() - takenAt_ < pause_) return;
     waiting_ = true;
     if (!PostMessageA(window_, message_, run_, 0)) waiting_ = false;
 }
 
-Worker::Delivery Worker::Receive(WPARAM wp, LPARAM lp) {
+Worker::Delivery Worker::Receive(WPARAM wp, LPARAM lp, const std::function<void()>& take) {
     if (!running_ || wp != run_) return Delivery::Stale;
     if (lp == 0) {
-        takenAt_ = GetTickCount64();
+        const ULONGLONG start = GetTickCount64();
+        take();
+        const ULONGLONG end = GetTickCount64();
+        pause_ = std::max<ULONGLONG>(interval_, 2 * (end - start));
+        takenAt_ = end;
         waiting_ = false;
         return Delivery::Results;
     }
     thread_.join();
     running_ = false;
+    take();
     return Delivery::Ended;
 }
 

@@ -32,9 +32,12 @@ public:
     bool Running() const { return running_; }
 
     enum class Delivery { Stale, Results, Ended };
-    // Window thread, on the message: what it brings. After Ended the thread is gone
-    // and Error holds what the job threw, if anything.
-    Delivery Receive(WPARAM wp, LPARAM lp);
+    // Window thread, on the message: what it brings. Unless stale, `take` runs to
+    // take the results over. The next message comes no sooner than the interval, and
+    // than twice the time `take` lasted, after its end: a window slow to take results
+    // still spends two thirds of its time on input, painting and timers. After Ended
+    // the thread is gone and Error holds what the job threw, if anything.
+    Delivery Receive(WPARAM wp, LPARAM lp, const std::function<void()>& take);
     std::exception_ptr Error() const { return error_; }
 
 private:
@@ -49,6 +52,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> waiting_{false};  // a results message is in the queue
     std::atomic<ULONGLONG> takenAt_{0};
+    std::atomic<ULONGLONG> pause_{0};  // the wait after the last take
     std::exception_ptr error_;
 };
 

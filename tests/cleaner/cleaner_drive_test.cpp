@@ -266,7 +266,7 @@ TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
     int results = 0;
     bool ended = false;
     window.onMessage = [&](WPARAM wp, LPARAM lp) {
-        switch (worker.Receive(wp, lp)) {
+        switch (worker.Receive(wp, lp, [] {})) {
         case ui::Worker::Delivery::Results: ++results; break;
         case ui::Worker::Delivery::Ended: ended = true; break;
         case ui::Worker::Delivery::Stale: break;
@@ -289,7 +289,8 @@ TEST(Worker, StopEndsTheJobAndLeavesItsMessagesStale) {
     WorkerWindow window;
     ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 0);
     std::vector<ui::Worker::Delivery> deliveries;
-    window.onMessage = [&](WPARAM wp, LPARAM lp) { deliveries.push_back(worker.Receive(wp, lp)); };
+    int taken = 0;
+    window.onMessage = [&](WPARAM wp, LPARAM lp) { deliveries.push_back(worker.Receive(wp, lp, [&] { ++taken; })); };
     bool sawStop = false;
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) {
         while (!stopped()) notify(), Sleep(1);
@@ -302,15 +303,19 @@ TEST(Worker, StopEndsTheJobAndLeavesItsMessagesStale) {
     EXPECT_TRUE(sawStop);
     EXPECT_FALSE(worker.Running());
     deliveries.clear();
+    const int takenBefore = taken;
     window.PumpUntil([] { return false; }, 200);
     for (ui::Worker::Delivery d : deliveries) EXPECT_EQ(d, ui::Worker::Delivery::Stale);
+    EXPECT_EQ(taken, takenBefore) << "a stale message took results";
 }
 
 TEST(Worker, WhatTheJobThrowsComesWithTheEnd) {
     WorkerWindow window;
     ui::Worker worker(window.Handle(), WorkerWindow::kMessage);
     bool ended = false;
-    window.onMessage = [&](WPARAM wp, LPARAM lp) { ended = worker.Receive(wp, lp) == ui::Worker::Delivery::Ended; };
+    window.onMessage = [&](WPARAM wp, LPARAM lp) {
+        ended = worker.Receive(wp, lp, [] {}) == ui::Worker::Delivery::Ended;
+    };
     worker.Start([](const std::function<bool()>&, const std::function<void()>&) { throw std::runtime_error("boom"); });
     ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 5000));
     ASSERT_TRUE(worker.Error());
@@ -329,11 +334,11 @@ TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
     SearchProgress last;
     bool ended = false;
     window.onMessage = [&](WPARAM wp, LPARAM lp) {
-        const ui::Worker::Delivery d = worker.Receive(wp, lp);
-        if (d == ui::Worker::Delivery::Stale) return;
-        JunkSearch::Batch batch = search.Take();
-        paths.insert(paths.end(), batch.paths.begin(), batch.paths.end());
-        last = batch.progress;
+        const ui::Worker::Delivery d = worker.Receive(wp, lp, [&] {
+            JunkSearch::Batch batch = search.Take();
+            paths.insert(paths.end(), batch.paths.begin(), batch.paths.end());
+            last = batch.progress;
+        });
         ended = d == ui::Worker::Delivery::Ended;
     };
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) { search.Run(stopped, notify); });

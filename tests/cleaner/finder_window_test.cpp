@@ -14,6 +14,7 @@
 #include "tests/cleaner/fixture_drive.h"
 #include "ui/Application.h"
 #include "ui/Cursor.h"
+#include "ui/Timer.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ protected:
         EXPECT_TRUE(finder->Button4.Enabled());
         EXPECT_EQ(finder->ListView2.ColumnHeader(0), "Files To Deleting");
         EXPECT_EQ(ui::GetScreenCursor(), ui::ScreenCursor::Default);
+        EXPECT_EQ(finder->Caption(), " VozaZuzoRavir");
     }
     std::unique_ptr<TFinder> finder;
 };
@@ -181,7 +183,7 @@ TEST_F(FinderOnFixture, FindNowRunsOffTheWindowThreadAndEveryTextComesBack) {
     // The handler returned at once: the search runs on.
     EXPECT_EQ(finder->Button3.Caption(), "Stop");
     EXPECT_FALSE(finder->Button4.Enabled());
-    EXPECT_EQ(finder->ListView2.ColumnHeader(0).rfind("Searching: ", 0), 0u) << finder->ListView2.ColumnHeader(0);
+    EXPECT_EQ(finder->Caption().rfind(" VozaZuzoRavir - Searching: ", 0), 0u) << finder->Caption();
     EXPECT_EQ(ui::GetScreenCursor(), ui::ScreenCursor::HourGlass);
     ASSERT_TRUE(WaitForSearch());
     ExpectIdleTexts();
@@ -229,6 +231,36 @@ TEST_F(FinderOnFixture, StopAndTheCloseBoxEndARunningSearch) {
     finder->Button3Click();
     ASSERT_TRUE(WaitForSearch());
     EXPECT_EQ(finder->ListView2.Count(), 303);
+}
+
+// The clock, the monitor and the planner live on timers of the window thread: their
+// ticks must keep coming while the found list fills.
+TEST_F(FinderOnFixture, TimersKeepTickingWhileTheListFills) {
+    for (int i = 0; i < 500; ++i) {
+        drive.Tree().Dir("many" + std::to_string(i));
+        drive.File("many" + std::to_string(i) + "\\f.tmp", 1);
+        drive.File("many" + std::to_string(i) + "\\g.log", 1);
+    }
+    Masks({{"*.tmp", false}, {"*.log", false}});
+    ui::Timer timer(*finder, 50, false);
+    ULONGLONG last = 0, longestGap = 0;
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        const ULONGLONG now = GetTickCount64();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        ++ticks;
+    };
+    timer.SetEnabled(true);
+    const ULONGLONG start = GetTickCount64();
+    finder->Button3Click();
+    last = start;
+    ASSERT_TRUE(WaitForSearch(60000));
+    const ULONGLONG took = GetTickCount64() - start;
+    EXPECT_EQ(finder->ListView2.Count(), 1003);
+    if (took < 1000) GTEST_SKIP() << "the search took only " << took << " ms";
+    EXPECT_GE(ticks, 3) << "in " << took << " ms";
+    EXPECT_LT(longestGap, 2000u) << "the window thread was held for " << longestGap << " ms of " << took;
 }
 
 TEST_F(FinderOnFixture, DeleteAllDeletesListedFilesAndListsRefusedRowsInOneMessage) {
