@@ -23,14 +23,8 @@ namespace {
 // Runs the thread's messages as the program's loop does (Tab through IsDialogMessage).
 void Pump(DWORD ms = 0) {
     const ULONGLONG end = GetTickCount64() + ms;
-    MSG msg;
     do {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            HWND active = GetActiveWindow();
-            if (active && IsDialogMessageA(active, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
+        ui::Application::Get().ProcessMessages();
         if (ms) Sleep(5);
     } while (GetTickCount64() < end);
 }
