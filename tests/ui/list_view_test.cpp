@@ -433,6 +433,20 @@ TEST_F(ListViewTest, KeyboardTabArrowsSpaceAndF2) {
     EXPECT_FALSE(IsWindow(edit));
 }
 
+TEST_F(ListViewTest, TypingTheStartOfACaptionMovesToIt) {
+    ui::ListView& list = Make({NameKeyList()}, true);
+    for (const char* c : {"Gamma", "alpha", "beta", "gamma-ray"}) list.Add(c);
+    list.Select(0);
+    list.Focus();
+    Pump(50);
+    PressKeyAndPump('G');  // case does not matter
+    EXPECT_EQ(list.Selected(), 2);
+    EXPECT_EQ(list.CaptionAt(2), "Gamma");
+    Pump(1200);  // a new search, not "gg"
+    PressKeyAndPump('B');
+    EXPECT_EQ(list.Selected(), 1);
+}
+
 POINT ScreenPoint(HWND window, int x, int y) {
     POINT p{x, y};
     ClientToScreen(window, &p);
