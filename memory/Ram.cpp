@@ -57,6 +57,10 @@ TRam1::TRam1()
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer2.OnTimer = [this] { Timer2Timer(); };
     OnCreate = [this] { FormCreate(); };
+    OnMessage = [this](UINT msg, WPARAM show, LPARAM, LRESULT&) {
+        if (msg == WM_SHOWWINDOW && show) ShowFigures(TakeMemoryStatus());
+        return false;
+    };
 }
 
 void TRam1::FormCreate() {
@@ -74,12 +78,17 @@ void TRam1::FormCreate() {
 
 void TRam1::MemoryInfo() {
     const MemoryStatus status = TakeMemoryStatus();
+    // Hidden, the labels wait: showing the window brings them up to date first.
+    if (Visible() || shown_.ram.empty()) ShowFigures(status);
+    LastMemoryLoad = static_cast<int>(status.memoryLoad);
+}
+
+void TRam1::ShowFigures(const MemoryStatus& status) {
     const RamTexts texts = RamLabelTexts(status, DecimalSeparator());
     SetIfChanged(laRam_, shown_.ram, texts.ram);
     SetIfChanged(laFreeRam_, shown_.freeRam, texts.freeRam);
     SetIfChanged(laPF_, shown_.pageFile, texts.pageFile);
     SetIfChanged(laPFFree_, shown_.freePageFile, texts.freePageFile);
-    LastMemoryLoad = static_cast<int>(status.memoryLoad);
 }
 
 void TRam1::Timer1Timer() { MemoryInfo(); }

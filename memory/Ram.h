@@ -47,6 +47,8 @@ public:
     void TransparentButton1Click();
 
 private:
+    void ShowFigures(const MemoryStatus& status);
+
     RamTexts shown_;  // the labels' texts, so an unchanged figure costs nothing
 };
 

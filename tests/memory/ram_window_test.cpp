@@ -152,6 +152,32 @@ TEST_F(Monitor, LabelsHoldTheFiguresOfTheMemoryQueryFromCreationOn) {
     EXPECT_NEAR(Ram1->LastMemoryLoad, static_cast<int>(now.memoryLoad), 2);
 }
 
+TEST_F(Monitor, ShownAfterHiddenTicksItsLabelsHoldTheFiguresOfThatMoment) {
+    Ram1->Timer1.SetEnabled(false);
+    Ram1->Timer2.SetEnabled(false);
+    char separator[8] = {};
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+    const double freeBefore = NumberIn(Ram1->laFreeRam_.Text(), separator[0]);
+    // Take 768 MB of physical memory while the monitor is hidden and ticking.
+    constexpr SIZE_T kTaken = 768u << 20;
+    char* block = static_cast<char*>(VirtualAlloc(nullptr, kTaken, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(block, nullptr);
+    for (SIZE_T i = 0; i < kTaken; i += 4096) block[i] = 1;
+    Sleep(1100);  // the system's memory query answers from a cache for up to a second
+    Ram1->Timer1Timer();
+    Ram1->Timer2Timer();
+    const int load = Ram1->LastMemoryLoad;
+
+    Ram1->Show();
+    const MemoryStatus now = TakeMemoryStatus();
+    ASSERT_LT(NumberIn(RamLabelTexts(now, ".").freeRam, '.'), freeBefore - 256) << "the memory taken did not show";
+    const double freeShown = NumberIn(Ram1->laFreeRam_.Text(), separator[0]);
+    EXPECT_NEAR(freeShown, NumberIn(RamLabelTexts(now, ".").freeRam, '.'), 96);
+    EXPECT_LT(freeShown, freeBefore - 256);
+    EXPECT_EQ(Ram1->History.Sample(250), 100 - load);  // the hidden tick's sample
+    VirtualFree(block, 0, MEM_RELEASE);
+}
+
 TEST_F(Monitor, TheGraphIntervalFollowsTheCheckedSpeedAndTheHistoryStays) {
     Ram1->Show();
     Pump(100);
