@@ -48,7 +48,8 @@ trap cleanup EXIT
 own_process() {
     local p
     for p in $(pgrep -f "$1"); do
-        if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+        # A process may end between the listing and the look at its environment.
+        if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
             echo "$p"
             return 0
         fi
