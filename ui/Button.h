@@ -15,6 +15,9 @@ public:
     std::function<void()> OnClick;
 
     void Command(WORD code) override;
+
+private:
+    LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
 // Radio buttons with the same parent form one group: exactly one of them is
