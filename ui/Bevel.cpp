@@ -18,9 +18,9 @@ LRESULT Bevel::Message(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window_, &ps);
+        FillGround(dc);
         RECT all;
         GetClientRect(window_, &all);
-        FillRect(dc, &all, Owner().BackgroundBrush());
         // Lowered: shadow along the top and left, highlight along the bottom and right.
         DrawEdge(dc, &all, BDR_SUNKENOUTER, BF_RECT);
         EndPaint(window_, &ps);

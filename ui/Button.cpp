@@ -152,23 +152,6 @@ void CheckBox::Command(WORD code) {
     if (code == BN_CLICKED && OnClick) OnClick();
 }
 
-void CheckBox::SetHint(const std::string& hint) {
-    hint_ = hint;
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = Owner().Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(window_);
-    tool.lpszText = const_cast<char*>(hint_.c_str());
-    if (!tooltip_) {
-        // Owned by the form, so it goes with it.
-        tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Owner().Handle(),
-                                   nullptr, Application::Get().Instance(), nullptr);
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-        return;
-    }
-    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-}
+void CheckBox::SetHint(const std::string& hint) { hint_.Set(Owner(), window_, hint); }
 
 }  // namespace ui

@@ -13,9 +13,7 @@ LRESULT GroupBox::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_ERASEBKGND: {
         // The form clips its children, so nothing else paints the ground inside the frame.
-        RECT all;
-        GetClientRect(window_, &all);
-        FillRect(reinterpret_cast<HDC>(wp), &all, Owner().BackgroundBrush());
+        FillGround(reinterpret_cast<HDC>(wp));
         return 1;
     }
     case WM_CTLCOLORSTATIC:

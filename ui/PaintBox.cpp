@@ -17,9 +17,7 @@ void PaintBox::Draw(const std::function<void(HDC)>& draw) {
 LRESULT PaintBox::Message(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_ERASEBKGND: {
-        RECT all;
-        GetClientRect(window_, &all);
-        FillRect(reinterpret_cast<HDC>(wp), &all, Owner().BackgroundBrush());
+        FillGround(reinterpret_cast<HDC>(wp));
         return 1;
     }
     case WM_PAINT: {
