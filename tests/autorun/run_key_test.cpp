@@ -1,5 +1,6 @@
 // Reading the rows of a key from the real registry of the test prefix.
 #include <windows.h>
+#include <aclapi.h>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,37 @@ TEST_F(RunKeyTest, AValueThatCannotBeReadIsListedEmptyAndTheRestFollows) {
     EXPECT_NE(m.begin()->first, "");
     EXPECT_EQ(m.begin()->second, "");
     RegDeleteValueW(key.Get(), wide);
+}
+
+// A standard user may read the machine keys but not change them: the rows come
+// from a key that refuses full access.
+TEST_F(RunKeyTest, AKeyThatMayOnlyBeReadIsListed) {
+    ScopedKey key(HKEY_CURRENT_USER, Path());
+    ASSERT_TRUE(key.Ok());
+    ASSERT_TRUE(key.SetText("Tockmere test read only", kNoProgram));
+    // Everyone may read it and delete it (so the fixture can go), nothing more.
+    char everyone[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof everyone;
+    ASSERT_TRUE(CreateWellKnownSid(WinWorldSid, nullptr, everyone, &sidSize));
+    EXPLICIT_ACCESSA grant{};
+    grant.grfAccessPermissions = KEY_READ | DELETE;
+    grant.grfAccessMode = SET_ACCESS;
+    grant.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    grant.Trustee.ptstrName = reinterpret_cast<LPSTR>(everyone);
+    PACL acl = nullptr;
+    ASSERT_EQ(SetEntriesInAclA(1, &grant, nullptr, &acl), ERROR_SUCCESS);
+    const DWORD set = SetSecurityInfo(key.Get(), SE_REGISTRY_KEY,
+                                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                      nullptr, acl, nullptr);
+    LocalFree(acl);
+    ASSERT_EQ(set, static_cast<DWORD>(ERROR_SUCCESS));
+    os::UniqueKey full;
+    const LONG fullOpen = RegOpenKeyExA(HKEY_CURRENT_USER, Path().c_str(), 0, KEY_ALL_ACCESS, full.Put());
+    if (fullOpen == ERROR_SUCCESS) GTEST_SKIP() << "key access rights are not enforced on this platform";
+    EXPECT_EQ(fullOpen, ERROR_ACCESS_DENIED);
+
+    EXPECT_EQ(ByName(ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews)),
+              (std::multimap<std::string, std::string>{{"Tockmere test read only", kNoProgram}}));
 }
 
 // The machine keys are read in both registry views: 32-bit programs register in
