@@ -25,11 +25,12 @@ bool Ours(const std::string& name) {
     return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name.c_str(), 13, "tockmere test", 13) == CSTR_EQUAL;
 }
 
-// The rows the list shows, as the user sees them, of the values these tests wrote.
+// The rows the list shows, as the user sees them, of the values these tests wrote
+// (the keys' unnamed values too: the prefix has none of its own).
 Rows Shown() {
     Rows ours;
     for (auto& row : e2e::ReadListView(RegForm->ListView1.Handle(), 2))
-        if (Ours(row[0])) ours.push_back(row);
+        if (row[0].empty() || Ours(row[0])) ours.push_back(row);
     return ours;
 }
 
@@ -202,11 +203,12 @@ TEST_F(RegView, RowsSortedByTheSystemsStringOrder) {
     for (const char* name : {"tockmere test b", "Tockmere test a", "Tockmere test-d", "Tockmere testc",
                              "tockmere Test A"})
         ASSERT_TRUE(user_.SetText(name, kNoProgram));
+    ASSERT_TRUE(user_.SetText("", "C:\\no such dir\\default.exe"));  // the unnamed value: first
     RegForm->RadioButton3.SetChecked(true);
     RegForm->RadioButton3Click();
     std::vector<std::string> names;
     for (const auto& row : Shown()) names.push_back(row[0]);
-    EXPECT_EQ(names, (std::vector<std::string>{"Tockmere test a", "tockmere test b", "Tockmere testc",
+    EXPECT_EQ(names, (std::vector<std::string>{"", "Tockmere test a", "tockmere test b", "Tockmere testc",
                                                "Tockmere test-d"}));
 }
 
