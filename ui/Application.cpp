@@ -43,6 +43,7 @@ void Application::Initialize(std::string title) {
 void Application::Adopt(std::unique_ptr<Form> form) {
     forms_.push_back(std::move(form));
     Form& created = *forms_.back();
+    created.SinkFrames();
     if (created.OnCreate) Guarded(created.OnCreate);
 }
 
@@ -52,18 +53,35 @@ std::vector<Form*> Application::Forms() const {
     return forms;
 }
 
+namespace {
+
+void Deliver(MSG& msg) {
+    // Tab, Shift+Tab and the arrow keys move between the controls of the active form.
+    HWND active = GetActiveWindow();
+    if (active && IsDialogMessageA(active, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+}  // namespace
+
 int Application::Run() {
     if (Form* main = MainForm(); main && !terminated_) main->Show(false);
     MSG msg;
-    while (!terminated_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        // Tab and arrow keys move between the controls of the active form.
-        HWND active = GetActiveWindow();
-        if (active && IsDialogMessageA(active, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    while (!terminated_ && GetMessageA(&msg, nullptr, 0, 0) > 0) Deliver(msg);
     Terminate();
     return 0;
+}
+
+void Application::ProcessMessages() {
+    MSG msg;
+    while (!terminated_ && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        Deliver(msg);
+    }
 }
 
 void Application::Terminate() {

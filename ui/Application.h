@@ -35,6 +35,9 @@ public:
     // Shows the main form, then dispatches messages until the program is told to end.
     int Run();
 
+    // Handles the messages waiting now, as the loop would, and returns.
+    void ProcessMessages();
+
     // Ends the program: every form is destroyed (its OnDestroy runs before its window
     // goes), then the loop stops. Safe to call from inside any window procedure.
     void Terminate();

@@ -1,5 +1,5 @@
-// A lowered box: a frame only. It lies beneath every sibling, so the controls it
-// frames paint over its inside.
+// A lowered box: a frame only. Once the form is built it lies beneath every
+// sibling, so the controls it frames paint over its inside.
 #pragma once
 #include "ui/Control.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/Control.h"
+#include "ui/Hint.h"
 
 namespace ui {
 
@@ -15,6 +16,9 @@ public:
     std::function<void()> OnClick;
 
     void Command(WORD code) override;
+
+private:
+    LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
 // Radio buttons with the same parent form one group: exactly one of them is
@@ -51,7 +55,7 @@ public:
     void SetChecked(bool checked);  // fires nothing
     // A tooltip of the check box's own, shown while the pointer rests on it.
     void SetHint(const std::string& hint);
-    const std::string& Hint() const { return hint_; }
+    const std::string& Hint() const { return hint_.Text(); }
 
     // The user ticked or cleared the box.
     std::function<void()> OnClick;
@@ -59,8 +63,7 @@ public:
     void Command(WORD code) override;
 
 private:
-    std::string hint_;
-    HWND tooltip_ = nullptr;  // owned by the form, destroyed with it
+    ui::Hint hint_;
 };
 
 }  // namespace ui

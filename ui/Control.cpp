@@ -43,6 +43,12 @@ void Control::CreateChild(const char* className, const char* text, DWORD style, 
     SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
 }
 
+void Control::FillGround(HDC dc) const {
+    RECT all;
+    GetClientRect(window_, &all);
+    FillRect(dc, &all, owner_.BackgroundBrush());
+}
+
 std::string Control::Caption() const {
     std::string text(static_cast<size_t>(GetWindowTextLengthA(window_)) + 1, '\0');
     text.resize(static_cast<size_t>(GetWindowTextA(window_, text.data(), static_cast<int>(text.size()))));

@@ -54,6 +54,8 @@ protected:
     void UseOwnFont(const FontSpec& font);
     void SetTextColor(COLORREF color) { textColor_ = color; }
     HFONT Font() const;
+    // Fills the whole client area with the form's ground.
+    void FillGround(HDC dc) const;
     HWND ParentHandle() const;
 
     // Window procedure for the kit's own drawn controls.

@@ -148,6 +148,16 @@ void Form::Destroy() {
     window_.Reset();
 }
 
+void Form::SinkFrames() {
+    std::vector<HWND> frames;
+    for (HWND w = GetWindow(Handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        char name[16] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (lstrcmpA(name, "TBevel") == 0) frames.push_back(w);
+    }
+    for (HWND w : frames) SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 UINT_PTR Form::AddTimer(Timer* timer) {
     for (size_t i = 0; i < timers_.size(); ++i) {
         if (!timers_[i]) {

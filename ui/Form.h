@@ -81,6 +81,10 @@ public:
     // Sees every message first; returning true means it was handled with `result`.
     std::function<bool(UINT msg, WPARAM, LPARAM, LRESULT& result)> OnMessage;
 
+    // Kit-internal, once every control exists: frames (bevels) go beneath their
+    // siblings, so what they frame paints over their inside.
+    void SinkFrames();
+
     // Kit-internal: timers register with the form that dispatches their ticks.
     UINT_PTR AddTimer(Timer* timer);
     void RemoveTimer(UINT_PTR id);

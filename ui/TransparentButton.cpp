@@ -24,37 +24,12 @@ void TransparentButton::LoadGlyph(const char* name) {
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-void TransparentButton::SetHint(const std::string& hint) {
-    hint_ = hint;
-    if (!tooltip_) {
-        // Always-tip: the clock and palette show hints without being the active window.
-        tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Owner().Handle(),
-                                   nullptr, Application::Get().Instance(), nullptr);
-        SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);  // lets CR LF break lines
-        TOOLINFOA tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = Owner().Handle();
-        tool.uId = reinterpret_cast<UINT_PTR>(window_);
-        tool.lpszText = const_cast<char*>(hint_.c_str());
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-        return;
-    }
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND;
-    tool.hwnd = Owner().Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(window_);
-    tool.lpszText = const_cast<char*>(hint_.c_str());
-    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-}
+void TransparentButton::SetHint(const std::string& hint) { hint_.Set(Owner(), window_, hint); }
 
 void TransparentButton::Paint(HDC dc) {
+    FillGround(dc);
     RECT all;
     GetClientRect(window_, &all);
-    FillRect(dc, &all, Owner().BackgroundBrush());
     const int shift = pressed_ ? 1 : 0;
     if (glyph_) {
         BITMAP info{};

@@ -6,6 +6,7 @@
 
 #include "ui/Control.h"
 #include "ui/Handle.h"
+#include "ui/Hint.h"
 
 namespace ui {
 
@@ -19,7 +20,7 @@ public:
     void LoadGlyph(const char* name);
     HBITMAP Glyph() const { return static_cast<HBITMAP>(glyph_.Get()); }
 
-    const std::string& Hint() const { return hint_; }
+    const std::string& Hint() const { return hint_.Text(); }
     void SetHint(const std::string& hint);
 
     std::function<void()> OnClick;
@@ -31,8 +32,7 @@ private:
     FrameStyle frame_;
     UniqueGdi glyph_;
     COLORREF transparent_ = RGB(255, 255, 255);
-    std::string hint_;
-    HWND tooltip_ = nullptr;  // owned window of the form, destroyed with it
+    ui::Hint hint_;
     bool pressed_ = false;
 };
 

@@ -1,0 +1,334 @@
+// The kit's standard controls on one form, built in-process: classes, places,
+// tab order, radio groups, the keyboard, and the colours as they reach the screen.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Driver.h"
+#include "ui/Application.h"
+#include "ui/Bevel.h"
+#include "ui/Button.h"
+#include "ui/Form.h"
+#include "ui/GroupBox.h"
+#include "ui/Label.h"
+#include "ui/PaintBox.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kYellow = RGB(255, 255, 0), kLime = RGB(0, 255, 0);
+
+ui::RadioButton::Style Colored(COLORREF c) { return {.textColor = c, .font = ui::FontSpec{}}; }
+
+class ControlsForm : public ui::Form {
+public:
+    ControlsForm()
+        : ui::Form(ui::ToolWindowDesign("TControlsForm", "Controls", 400, 220)),
+          Bevel1(*this, {2, 2, 255, 105}),
+          PaintBox1(*this, {4, 4, 250, 100}),
+          GroupBox1(*this, {3, 110, 142, 73}, "Ram info"),
+          Label1(GroupBox1, 16, 24, "In all : 499 Mb"),
+          Title(*this, 270, 90, "Shutdown options", true),
+          Plain(*this, 270, 110, "Shutdown options"),
+          Button1(*this, {150, 120, 75, 25}, "Find NOW"),
+          RadioButton1(*this, {262, 18, 43, 17}, "Slow", false, Colored(kRed)),
+          RadioButton2(*this, {262, 36, 53, 17}, "Normal", true, Colored(kYellow)),
+          CheckBox1(*this, {150, 150, 153, 17}, "Use after shutdown options"),
+          RadioButton3(*this, {262, 54, 41, 17}, "Fast", false, Colored(kLime)),
+          Button2(*this, {230, 120, 75, 25}, "Close") {
+        Button1.OnClick = [this] { ++button1Clicks; };
+        Button2.OnClick = [this] { ++button2Clicks; };
+        RadioButton1.OnClick = [this] { clicks.push_back(1); };
+        RadioButton2.OnClick = [this] { clicks.push_back(2); };
+        RadioButton3.OnClick = [this] { clicks.push_back(3); };
+        CheckBox1.OnClick = [this] { ++checkClicks; };
+    }
+
+    ui::Bevel Bevel1;
+    ui::PaintBox PaintBox1;
+    ui::GroupBox GroupBox1;
+    ui::Label Label1;
+    ui::Label Title;
+    ui::Label Plain;
+    ui::Button Button1;
+    ui::RadioButton RadioButton1;
+    ui::RadioButton RadioButton2;
+    ui::CheckBox CheckBox1;
+    ui::RadioButton RadioButton3;
+    ui::Button Button2;
+
+    int button1Clicks = 0, button2Clicks = 0, checkClicks = 0;
+    std::vector<int> clicks;
+};
+
+ControlsForm* Controls = nullptr;
+
+void Pump(DWORD ms = 100) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    do {
+        ui::Application::Get().ProcessMessages();
+        Sleep(10);
+    } while (GetTickCount64() < end);
+}
+
+std::string ClassOf(HWND w) {
+    char name[64] = {};
+    GetClassNameA(w, name, sizeof name);
+    return name;
+}
+
+RECT PlaceIn(HWND w, HWND parent) {
+    RECT r;
+    GetWindowRect(w, &r);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+class Controls_ : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::Get().Initialize("Tockmere");
+        ui::Application::Get().CreateForm(Controls);
+        Controls->Show();
+        SetForegroundWindow(Controls->Handle());
+        Pump(200);
+    }
+    void TearDown() override { ui::Application::Get().Reset(); }
+};
+
+TEST_F(Controls_, EachIsARealSystemControlAtItsPlace) {
+    struct Expected {
+        ui::Control* control;
+        const char* className;
+        RECT place;  // in the parent's client coordinates
+    } expected[] = {
+        {&Controls->GroupBox1, "Button", {3, 110, 145, 183}},
+        {&Controls->Button1, "Button", {150, 120, 225, 145}},
+        {&Controls->RadioButton1, "Button", {262, 18, 305, 35}},
+        {&Controls->RadioButton2, "Button", {262, 36, 315, 53}},
+        {&Controls->RadioButton3, "Button", {262, 54, 303, 71}},
+        {&Controls->CheckBox1, "Button", {150, 150, 303, 167}},
+        {&Controls->PaintBox1, "TPaintBox", {4, 4, 254, 104}},
+        {&Controls->Bevel1, "TBevel", {2, 2, 257, 107}},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_EQ(ClassOf(e.control->Handle()), e.className);
+        const RECT r = PlaceIn(e.control->Handle(), Controls->Handle());
+        EXPECT_EQ(r.left, e.place.left) << e.className;
+        EXPECT_EQ(r.top, e.place.top) << e.className;
+        EXPECT_EQ(r.right, e.place.right) << e.className;
+        EXPECT_EQ(r.bottom, e.place.bottom) << e.className;
+    }
+    EXPECT_EQ(ClassOf(Controls->Label1.Handle()), "Static");
+    EXPECT_EQ(Controls->Button1.Caption(), "Find NOW");
+    // Real controls answer the usual messages.
+    EXPECT_EQ(e2e::TextOf(Controls->CheckBox1.Handle()), "Use after shutdown options");
+    EXPECT_EQ(SendMessageA(Controls->RadioButton2.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(e2e::TextOf(Controls->Label1.Handle()), "In all : 499 Mb");
+}
+
+TEST_F(Controls_, LabelsSitInTheirGroupBoxAndSizeThemselvesToTheirText) {
+    ui::Label& label = Controls->Label1;
+    EXPECT_EQ(GetParent(label.Handle()), Controls->GroupBox1.Handle());
+    RECT r = PlaceIn(label.Handle(), Controls->GroupBox1.Handle());
+    EXPECT_EQ(r.left, 16);
+    EXPECT_EQ(r.top, 24);
+
+    auto extent = [](const ui::Label& l, const std::string& text) {
+        os::ScreenDC dc(l.Handle());
+        os::Selected font(dc.Get(), reinterpret_cast<HFONT>(SendMessageA(l.Handle(), WM_GETFONT, 0, 0)));
+        SIZE s{};
+        GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &s);
+        return s;
+    };
+    for (const std::string text : {"Free : 117.737 Mb", "x", "In all : 65536 Mb and then some more"}) {
+        label.SetText(text);
+        EXPECT_EQ(label.Text(), text);
+        RECT now;
+        GetClientRect(label.Handle(), &now);
+        const SIZE want = extent(label, text);
+        EXPECT_EQ(now.right, want.cx) << text;
+        EXPECT_EQ(now.bottom, want.cy) << text;
+    }
+    // The bold one is wider than the same text in the form's font, and is in the form's face.
+    RECT bold, plain;
+    GetClientRect(Controls->Title.Handle(), &bold);
+    GetClientRect(Controls->Plain.Handle(), &plain);
+    EXPECT_GT(bold.right, plain.right);
+    LOGFONTA f{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Controls->Title.Handle(), WM_GETFONT, 0, 0)), sizeof f, &f);
+    EXPECT_EQ(f.lfWeight, FW_BOLD);
+    EXPECT_EQ(f.lfHeight, -11);
+}
+
+TEST_F(Controls_, TabOrderIsDeclarationOrderWithOneStopPerRadioGroup) {
+    // Tab stops: Button1, the checked radio (Normal), CheckBox1, Button2.
+    std::vector<HWND> order;
+    HWND first = GetNextDlgTabItem(Controls->Handle(), nullptr, FALSE);
+    for (HWND w = first; w && order.size() < 10; w = GetNextDlgTabItem(Controls->Handle(), w, FALSE)) {
+        if (!order.empty() && w == first) break;
+        order.push_back(w);
+    }
+    const std::vector<HWND> expected = {Controls->Button1.Handle(), Controls->RadioButton2.Handle(),
+                                        Controls->CheckBox1.Handle(), Controls->Button2.Handle()};
+    EXPECT_EQ(order, expected);
+    // The bevel lies beneath everything and takes no focus.
+    EXPECT_EQ(GetWindow(Controls->Bevel1.Handle(), GW_HWNDNEXT), nullptr);
+}
+
+TEST_F(Controls_, KeyboardMovesByTabClicksByEnterAndWalksTheRadioGroupByArrows) {
+    ASSERT_EQ(GetForegroundWindow(), Controls->Handle());
+    // Activation puts the focus on the first control in tab order.
+    EXPECT_EQ(GetFocus(), Controls->Button1.Handle());
+    e2e::PressKey(VK_RETURN);
+    Pump();
+    EXPECT_EQ(Controls->button1Clicks, 1);
+
+    e2e::PressKey(VK_TAB);
+    Pump();
+    EXPECT_EQ(GetFocus(), Controls->RadioButton2.Handle());
+    e2e::PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(GetFocus(), Controls->RadioButton3.Handle());
+    EXPECT_TRUE(Controls->RadioButton3.Checked());
+    EXPECT_FALSE(Controls->RadioButton2.Checked());
+    e2e::PressKey(VK_DOWN);  // wraps to the first of the group
+    Pump();
+    EXPECT_TRUE(Controls->RadioButton1.Checked());
+    EXPECT_EQ(Controls->clicks, (std::vector<int>{3, 1}));
+
+    e2e::PressKey(VK_TAB);
+    Pump();
+    EXPECT_EQ(GetFocus(), Controls->CheckBox1.Handle());
+    e2e::PressKey(VK_SPACE);
+    Pump();
+    EXPECT_TRUE(Controls->CheckBox1.Checked());
+    EXPECT_EQ(Controls->checkClicks, 1);
+
+    e2e::PressKey(VK_TAB);
+    Pump();
+    EXPECT_EQ(GetFocus(), Controls->Button2.Handle());
+    e2e::PressKey(VK_RETURN);
+    Pump();
+    EXPECT_EQ(Controls->button2Clicks, 1);
+    EXPECT_EQ(Controls->button1Clicks, 1);
+
+    // Shift+Tab goes back; the radio group's stop is now the checked one.
+    INPUT shift[2]{};
+    shift[0].type = shift[1].type = INPUT_KEYBOARD;
+    shift[0].ki.wVk = shift[1].ki.wVk = VK_SHIFT;
+    shift[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &shift[0], sizeof(INPUT));
+    e2e::PressKey(VK_TAB);
+    e2e::PressKey(VK_TAB);
+    SendInput(1, &shift[1], sizeof(INPUT));
+    Pump();
+    EXPECT_EQ(GetFocus(), Controls->RadioButton1.Handle());
+}
+
+TEST_F(Controls_, ExactlyOneRadioIsCheckedAndItsClickFiresOnlyWhenItBecomesChecked) {
+    ui::RadioButton* radios[] = {&Controls->RadioButton1, &Controls->RadioButton2, &Controls->RadioButton3};
+    auto checkedOnes = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < 3; ++i)
+            if (radios[i]->Checked()) on.push_back(i + 1);
+        return on;
+    };
+    EXPECT_EQ(checkedOnes(), std::vector<int>{2});
+    // BM_CLICK goes through the button's own mouse handling, as a click does.
+    struct Step {
+        int click;
+        std::vector<int> firedSoFar;
+    } steps[] = {{2, {}}, {1, {1}}, {1, {1}}, {3, {1, 3}}, {2, {1, 3, 2}}, {2, {1, 3, 2}}};
+    for (const Step& s : steps) {
+        SendMessageA(radios[s.click - 1]->Handle(), BM_CLICK, 0, 0);
+        Pump(30);
+        EXPECT_EQ(checkedOnes(), std::vector<int>{s.click});
+        EXPECT_EQ(Controls->clicks, s.firedSoFar);
+    }
+    // From code: the group follows, no event.
+    Controls->RadioButton3.SetChecked(true);
+    EXPECT_EQ(checkedOnes(), std::vector<int>{3});
+    EXPECT_EQ(Controls->clicks.size(), 3u);
+    // A real click on the screen as well.
+    ASSERT_TRUE(e2e::Click(Controls->RadioButton1.Handle()));
+    Pump();
+    EXPECT_EQ(checkedOnes(), std::vector<int>{1});
+    EXPECT_EQ(Controls->clicks, (std::vector<int>{1, 3, 2, 1}));
+}
+
+TEST_F(Controls_, CheckBoxClicksAndCarriesATooltipOfItsOwn) {
+    SendMessageA(Controls->CheckBox1.Handle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Controls->CheckBox1.Checked());
+    SendMessageA(Controls->CheckBox1.Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(Controls->CheckBox1.Checked());
+    EXPECT_EQ(Controls->checkClicks, 2);
+    Controls->CheckBox1.SetChecked(true);  // from code: no event
+    EXPECT_EQ(Controls->checkClicks, 2);
+
+    Controls->CheckBox1.SetHint("You can run some programs after power on.");
+    HWND tip = nullptr;
+    for (HWND w : e2e::ProcessWindows(GetCurrentProcessId()))
+        if (ClassOf(w) == TOOLTIPS_CLASSA && GetWindow(w, GW_OWNER) == Controls->Handle()) tip = w;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    char text[128] = {};
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Controls->Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Controls->CheckBox1.Handle());
+    tool.lpszText = text;
+    SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(text, "You can run some programs after power on.");
+}
+
+TEST_F(Controls_, ColouredRadioCaptionsAndTheBevelReachTheScreen) {
+    Pump(300);
+    struct Case {
+        ui::RadioButton* radio;
+        COLORREF color;
+    } cases[] = {{&Controls->RadioButton1, kRed}, {&Controls->RadioButton2, kYellow}, {&Controls->RadioButton3, kLime}};
+    for (const Case& c : cases) {
+        RECT r;
+        GetWindowRect(c.radio->Handle(), &r);
+        const e2e::Screen s = e2e::ReadScreen(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        int coloured = 0;
+        for (COLORREF p : s.pixels) coloured += p == c.color;
+        EXPECT_GT(coloured, 10) << c.radio->Caption();
+    }
+    // Lowered box: shadow on the top edge, highlight on the bottom edge.
+    RECT b;
+    GetWindowRect(Controls->Bevel1.Handle(), &b);
+    const e2e::Screen s = e2e::ReadScreen(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    EXPECT_EQ(s.At(b.left + 100, b.top), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(s.At(b.left + 100, b.bottom - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(s.At(b.left, b.top + 50), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(s.At(b.right - 1, b.top + 50), GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+TEST_F(Controls_, PaintBoxShowsWhatWasDrawnUntilItIsUncovered) {
+    Pump(200);
+    Controls->PaintBox1.Draw([](HDC dc) {
+        RECT all{0, 0, 300, 300};  // more than the box: the DC clips it
+        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        FillRect(dc, &all, black);
+    });
+    GdiFlush();
+    Pump(100);  // the window system shows what was drawn
+    RECT p;
+    GetWindowRect(Controls->PaintBox1.Handle(), &p);
+    e2e::Screen s = e2e::ReadScreen(p.left - 1, p.top - 1, 252, 102);
+    EXPECT_EQ(s.At(p.left, p.top), RGB(0, 0, 0));
+    EXPECT_EQ(s.At(p.left + 249, p.top + 99), RGB(0, 0, 0));
+    EXPECT_NE(s.At(p.left + 250, p.top + 50), RGB(0, 0, 0));  // clipped to the box
+    // Uncovered (repainted), it shows the form's ground until the next draw.
+    RedrawWindow(Controls->PaintBox1.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Pump(100);
+    s = e2e::ReadScreen(p.left, p.top, 250, 100);
+    EXPECT_EQ(s.At(p.left + 100, p.top + 50), GetSysColor(COLOR_BTNFACE));
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "ui/Bevel.h"
+
+#include "ui/Form.h"
+
+namespace ui {
+
+Bevel::Bevel(Form& owner, const Bounds& place) : Control(owner, place) {
+    RegisterKitClass("TBevel", CS_HREDRAW | CS_VREDRAW);
+    CreateChild("TBevel", "", WS_VISIBLE | WS_DISABLED);
+    // Disabled: it never takes the focus. The form puts it beneath its siblings once
+    // they all exist (Form::SinkFrames).
+}
+
+LRESULT Bevel::Message(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window_, &ps);
+        FillGround(dc);
+        RECT all;
+        GetClientRect(window_, &all);
+        // Lowered: shadow along the top and left, highlight along the bottom and right.
+        DrawEdge(dc, &all, BDR_SUNKENOUTER, BF_RECT);
+        EndPaint(window_, &ps);
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    }
+    return Control::Message(msg, wp, lp);
+}
+
+}  // namespace ui

@@ -1,0 +1,157 @@
+#include "ui/Button.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <vector>
+
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+namespace ui {
+
+namespace {
+
+// Enter on a focused button clicks it, as in any dialog; Tab and the rest stay
+// with the dialog navigation.
+bool IsEnterKey(LPARAM lp) {
+    const auto* msg = reinterpret_cast<const MSG*>(lp);
+    return msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
+}
+
+}  // namespace
+
+// ---- Button ----
+
+Button::Button(Form& owner, const Bounds& place, const std::string& caption) : Control(owner, place) {
+    CreateChild("BUTTON", caption.c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
+    Subclass();
+}
+
+void Button::Command(WORD code) {
+    if (code == BN_CLICKED && OnClick) OnClick();
+}
+
+LRESULT Button::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_GETDLGCODE:
+        if (IsEnterKey(lp)) return CallOriginal(msg, wp, lp) | DLGC_WANTMESSAGE;
+        break;
+    case WM_KEYDOWN:
+        if (wp == VK_RETURN) {
+            if (IsWindowEnabled(window_)) SendMessageA(window_, BM_CLICK, 0, 0);
+            return 0;
+        }
+        break;
+    }
+    return CallOriginal(msg, wp, lp);
+}
+
+// ---- RadioButton ----
+
+RadioButton::RadioButton(Form& owner, const Bounds& place, const std::string& caption, bool checked, Style style)
+    : Control(owner, place) {
+    if (style.font) UseOwnFont(*style.font);
+    if (style.textColor) SetTextColor(*style.textColor);
+    // Not the automatic kind: the group is the parent's radio buttons, wherever they
+    // stand in the tab order, and the kit decides when a click checks one.
+    CreateChild("BUTTON", caption.c_str(), WS_VISIBLE | BS_RADIOBUTTON);
+    // The visual style draws its own text colour; without it the colour the form hands out shows.
+    if (style.textColor) SetWindowTheme(window_, L"", L"");
+    Subclass();
+    if (checked) SetChecked(true);
+    UpdateTabStops();
+}
+
+namespace {
+
+// The radio buttons of a parent, in tab order.
+std::vector<RadioButton*> GroupOf(HWND parent) {
+    std::vector<RadioButton*> group;
+    for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (auto* radio = dynamic_cast<RadioButton*>(Control::FromHandle(w))) group.push_back(radio);
+    return group;
+}
+
+}  // namespace
+
+bool RadioButton::Checked() const { return SendMessageA(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void RadioButton::SetChecked(bool checked) {
+    if (checked) {
+        for (RadioButton* other : GroupOf(ParentHandle()))
+            if (other != this) SendMessageA(other->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    SendMessageA(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    UpdateTabStops();
+}
+
+void RadioButton::UpdateTabStops() {
+    // One stop per group, on the checked button (the first while none is).
+    const std::vector<RadioButton*> group = GroupOf(ParentHandle());
+    RadioButton* stop = group.empty() ? nullptr : group.front();
+    for (RadioButton* r : group)
+        if (r->Checked()) stop = r;
+    for (RadioButton* r : group) {
+        const LONG style = GetWindowLongA(r->Handle(), GWL_STYLE);
+        SetWindowLongA(r->Handle(), GWL_STYLE, r == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+}
+
+void RadioButton::CheckByUser() {
+    if (Checked()) return;  // a click on the checked one changes nothing
+    SetChecked(true);
+    if (OnClick) OnClick();
+}
+
+void RadioButton::Command(WORD code) {
+    if (code == BN_CLICKED || code == BN_DOUBLECLICKED) CheckByUser();
+}
+
+LRESULT RadioButton::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_GETDLGCODE:
+        // The arrow keys move within the group; the dialog navigation would leave it.
+        return CallOriginal(msg, wp, lp) | DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+        if (wp == VK_UP || wp == VK_DOWN || wp == VK_LEFT || wp == VK_RIGHT) {
+            const std::vector<RadioButton*> group = GroupOf(ParentHandle());
+            const int n = static_cast<int>(group.size());
+            int at = 0;
+            while (at < n && group[at] != this) ++at;
+            const int step = (wp == VK_DOWN || wp == VK_RIGHT) ? 1 : -1;
+            for (int k = 1; k < n; ++k) {
+                RadioButton* next = group[((at + step * k) % n + n) % n];
+                if (!IsWindowEnabled(next->Handle()) || !IsWindowVisible(next->Handle())) continue;
+                SetFocus(next->Handle());
+                next->CheckByUser();
+                break;
+            }
+            return 0;
+        }
+        break;
+    }
+    return CallOriginal(msg, wp, lp);
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(Form& owner, const Bounds& place, const std::string& caption, bool checked)
+    : Control(owner, place) {
+    CreateChild("BUTTON", caption.c_str(), WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX);
+    SetChecked(checked);
+}
+
+bool CheckBox::Checked() const { return SendMessageA(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void CheckBox::SetChecked(bool checked) {
+    SendMessageA(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CheckBox::Command(WORD code) {
+    if (code == BN_CLICKED && OnClick) OnClick();
+}
+
+void CheckBox::SetHint(const std::string& hint) { hint_.Set(Owner(), window_, hint); }
+
+}  // namespace ui

@@ -1,0 +1,49 @@
+#include "ui/Label.h"
+
+#include "ui/Form.h"
+#include "ui/GroupBox.h"
+
+namespace ui {
+
+Label::Label(Form& owner, int left, int top, const std::string& caption, bool bold)
+    : Control(owner, {left, top, 0, 0}) {
+    Create(caption, bold);
+}
+
+Label::Label(GroupBox& box, int left, int top, const std::string& caption, bool bold)
+    : Control(box, {left, top, 0, 0}) {
+    Create(caption, bold);
+}
+
+void Label::Create(const std::string& caption, bool bold) {
+    if (bold) {
+        FontSpec font;  // the form's face and height, in bold
+        LOGFONTA form{};
+        GetObjectA(Owner().Font(), sizeof form, &form);
+        font.name = form.lfFaceName;
+        font.height = form.lfHeight;
+        font.bold = true;
+        UseOwnFont(font);
+    }
+    CreateChild("STATIC", caption.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX);
+    FitToText();
+}
+
+void Label::SetText(const std::string& text) {
+    SetCaption(text);
+    FitToText();
+}
+
+void Label::FitToText() {
+    const std::string text = Caption();
+    ScreenDC screen(window_);
+    Selected font(screen.Get(), Font());
+    RECT r{0, 0, 0, 0};
+    DrawTextA(screen.Get(), text.empty() ? " " : text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX);
+    SetWindowPos(window_, nullptr, 0, 0, text.empty() ? 0 : r.right, r.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The old text may have been wider: the ground beneath must be redrawn.
+    InvalidateRect(ParentHandle(), nullptr, TRUE);
+}
+
+}  // namespace ui

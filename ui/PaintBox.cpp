@@ -1,0 +1,36 @@
+#include "ui/PaintBox.h"
+
+#include "ui/Form.h"
+
+namespace ui {
+
+PaintBox::PaintBox(Form& owner, const Bounds& place) : Control(owner, place) {
+    RegisterKitClass("TPaintBox");
+    CreateChild("TPaintBox", "", WS_VISIBLE);
+}
+
+void PaintBox::Draw(const std::function<void(HDC)>& draw) {
+    ScreenDC dc(window_);  // the window's own DC is clipped to the box
+    draw(dc.Get());
+}
+
+LRESULT PaintBox::Message(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_ERASEBKGND: {
+        FillGround(reinterpret_cast<HDC>(wp));
+        return 1;
+    }
+    case WM_PAINT: {
+        // Nothing of its own between draws: the ground shows until the form draws again.
+        PAINTSTRUCT ps;
+        BeginPaint(window_, &ps);
+        EndPaint(window_, &ps);
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    }
+    return Control::Message(msg, wp, lp);
+}
+
+}  // namespace ui
