@@ -1,0 +1,103 @@
+#include "tests/planner/PlannerE2E.h"
+
+#include "tests/planner/Input.h"
+
+namespace planner_e2e {
+
+namespace {
+
+// The palette's planner button: client x 0..40 of the band at y 40..80.
+constexpr POINT kPalettePlanner = {20, 60};
+
+bool ClickClient(HWND window, POINT at) {
+    ClientToScreen(window, &at);
+    return e2e::ClickAt(at.x, at.y);
+}
+
+bool Visible(HWND w) { return w && IsWindowVisible(w); }
+
+// The file-name box of an open-file dialog: the edit inside the name combo box, or
+// the plain name edit of older dialogs.
+HWND FileNameEdit(HWND dialog) {
+    if (HWND combo = GetDlgItem(dialog, 0x47c))
+        if (HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr)) return edit;
+    return GetDlgItem(dialog, 0x480);
+}
+
+}  // namespace
+
+HWND OpenPlanner(const e2e::Program& program) {
+    HWND clock = program.WaitForWindow("TForm1");
+    if (!clock) return nullptr;
+    HWND palette = program.WaitForWindow("TManager");
+    HWND planner = program.WaitForWindow("TOffer1");
+    if (!palette || !planner) return nullptr;
+    if (Visible(planner)) return planner;
+    if (!Visible(palette)) {
+        if (!e2e::MovePointer(10, 10)) return nullptr;
+        if (!e2e::WaitUntil([&] { return Visible(clock); }, 5000)) return nullptr;
+        Sleep(300);  // the clock has moved to the screen's edge
+        // The disc at (110, 5), 15 x 15.
+        if (!ClickClient(clock, {117, 12})) return nullptr;
+        if (!e2e::WaitUntil([&] { return Visible(palette); }, 5000)) return nullptr;
+    }
+    Sleep(200);
+    if (!ClickClient(palette, kPalettePlanner)) return nullptr;
+    if (!e2e::WaitUntil([&] { return Visible(planner); }, 5000)) return nullptr;
+    e2e::MovePointer(600, 600);  // out of the corner, so the clock goes
+    Sleep(200);
+    return planner;
+}
+
+HWND ControlOf(HWND planner, const char* className, const std::string& text) {
+    for (HWND child : e2e::Children(planner, className))
+        if (e2e::TextOf(child) == text) return child;
+    return nullptr;
+}
+
+HWND ProgramList(HWND planner) {
+    const std::vector<HWND> lists = e2e::Children(planner, "SysListView32");
+    return lists.empty() ? nullptr : lists.front();
+}
+
+std::vector<std::string> ListedPrograms(HWND planner) {
+    std::vector<std::string> programs;
+    for (const auto& row : e2e::ReadListView(ProgramList(planner))) programs.push_back(row.at(0));
+    return programs;
+}
+
+HWND WaitForDialog(DWORD processId, DWORD timeoutMs) {
+    HWND dialog = nullptr;
+    e2e::WaitUntil(
+        [&] {
+            dialog = e2e::FindProcessWindow(processId, "#32770");
+            return Visible(dialog) && FileNameEdit(dialog) != nullptr;
+        },
+        timeoutMs);
+    return Visible(dialog) ? dialog : nullptr;
+}
+
+bool AddProgram(const e2e::Program& program, HWND planner, const std::string& path) {
+    HWND add = ControlOf(planner, "Button", "Add   > >");
+    if (!add || !e2e::Click(add)) return false;
+    HWND dialog = WaitForDialog(program.Id());
+    if (!dialog) return false;
+    HWND edit = FileNameEdit(dialog);
+    if (!e2e::Click(edit)) return false;
+    SendMessageA(edit, EM_SETSEL, 0, -1);  // what the dialog offers is replaced
+    planner_test::TypeText(path);
+    if (e2e::TextOf(edit) != path) return false;
+    e2e::PressKey(VK_RETURN);
+    return e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000);
+}
+
+bool CancelAddProgram(const e2e::Program& program, HWND planner) {
+    HWND add = ControlOf(planner, "Button", "Add   > >");
+    if (!add || !e2e::Click(add)) return false;
+    HWND dialog = WaitForDialog(program.Id());
+    if (!dialog) return false;
+    e2e::PressKey(VK_ESCAPE);
+    return e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000);
+}
+
+}  // namespace planner_e2e
