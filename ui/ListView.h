@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/Control.h"
@@ -71,21 +72,56 @@ public:
     LRESULT Notify(NMHDR* header) override;
 
 private:
-    LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-    void Refresh();
+    // The rows in order, in blocks of a few hundred, so that adding or moving one row
+    // shifts one block and a handful of block starts, not the whole list.
+    class Rows {
+    public:
+        int Count() const { return count_; }
+        ListRow& At(int position);
+        const ListRow& At(int position) const;
+        void Insert(int position, ListRow row);
+        ListRow Take(int position);
+        void Clear();
+        // First position whose caption sorts after / not before `caption`.
+        int UpperBound(const std::string& caption) const;
+        int LowerBound(const std::string& caption) const;
 
-    struct Row {
-        ListRow data;
-        unsigned long long id;  // follows the row through re-sorts
+    private:
+        std::pair<size_t, size_t> Locate(int position) const;
+        std::vector<std::vector<ListRow>> blocks_;
+        std::vector<int> starts_;  // position of each block's first row
+        int count_ = 0;
     };
+
+    LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    void CheckPosition(int position) const;
+    // Puts a row in its place and returns that place; with `previous` it is a row
+    // taken out there, which stays behind rows of equal caption that stood before it.
+    int PutInOrder(ListRow row, int previous = -1);
+    // A row left `from` and/or arrived at `to` (-1: none): the tracked rows follow.
+    void Moved(int from, int to);
+    // Before a change: the selection and focus as the control shows them now.
+    void BeginChange();
+    // After a change: the control learns the count and the selection once, when it
+    // next handles a message or when the thread is idle, not once per row.
+    void EndChange();
+    void Flush();
+    void RedrawRow(int position);
+    void ToggleCheck(int position);
+    LRESULT GetDispInfo(NMHDR* header);
+    LRESULT FindItem(NMHDR* header);
+    LRESULT EndLabelEdit(const char* text);
+
     std::vector<ListColumn> columns_;
     ListOptions options_;
-    mutable std::vector<Row> rows_;
-    mutable std::vector<Row> pending_;  // added, not yet sorted in
-    unsigned long long nextId_ = 1;
-    unsigned long long selectedId_ = 0;  // 0: none
-    mutable std::string textBuffer_;  // answers the list view's text requests
-    void SortInPending() const;
+    Rows rows_;
+    bool stale_ = false;         // the control has not yet been told of a change
+    int selected_ = -1;          // while stale, the positions the selection and focus
+    int focused_ = -1;           // belong on; otherwise the control's own
+    int shownSelected_ = -1;     // what the control held before the change
+    int shownFocused_ = -1;
+    int editing_ = -1;        // the row whose caption is being edited in place
+    int ensureVisible_ = -1;  // a row to scroll into view at the next flush
 };
 
 }  // namespace ui

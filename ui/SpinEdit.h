@@ -12,6 +12,7 @@ namespace ui {
 class SpinEdit : public Control {
 public:
     SpinEdit(Form& owner, const Bounds& place, int minimum, int maximum, int value);
+    ~SpinEdit() override;
 
     // The text read as a signed 32-bit number; anything else reads as the minimum.
     int Value() const;
@@ -26,6 +27,8 @@ public:
 private:
     LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void Step(int delta);
+    void FitToPlace();
+    bool Bounded() const { return minimum_ < maximum_; }
 
     int minimum_, maximum_;
     HWND upDown_ = nullptr;  // child of the form, destroyed with it

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ui/Application.h"
 #include "ui/Bevel.h"
 #include "ui/Button.h"
+#include "ui/Cursor.h"
 #include "ui/Form.h"
 #include "ui/GroupBox.h"
 #include "ui/Label.h"
@@ -329,6 +331,47 @@ TEST_F(Controls_, PaintBoxShowsWhatWasDrawnUntilItIsUncovered) {
     Pump(100);
     s = e2e::ReadScreen(p.left, p.top, 250, 100);
     EXPECT_EQ(s.At(p.left + 100, p.top + 50), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(Controls_, TheProgramWideCursorCoversEveryControlUntilSetBack) {
+    HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT), arrow = LoadCursorA(nullptr, IDC_ARROW);
+    HWND targets[] = {Controls->Button1.Handle(), Controls->Label1.Handle(), Controls->Handle()};
+    auto askCursor = [](HWND w) {
+        SetCursor(nullptr);
+        SendMessageA(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    ui::SetScreenCursor(ui::ScreenCursor::HourGlass);
+    for (HWND w : targets) EXPECT_EQ(askCursor(w), wait);
+    ui::SetScreenCursor(ui::ScreenCursor::Default);
+    EXPECT_EQ(ui::GetScreenCursor(), ui::ScreenCursor::Default);
+    for (HWND w : targets) EXPECT_EQ(askCursor(w), arrow);
+}
+
+TEST_F(Controls_, AClickHandlerThatThrowsShowsTheErrorBoxAndTheFormGoesOn) {
+    Controls->Button1.OnClick = [] { throw std::runtime_error("File access denied"); };
+    std::string shown;
+    os::UniqueKernel watcher(CreateThread(
+        nullptr, 0,
+        [](void* out) -> DWORD {
+            for (int i = 0; i < 400; ++i, Sleep(25)) {
+                HWND box = FindWindowA("#32770", "Tockmere");
+                if (!box) continue;
+                char text[256] = {};
+                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+                *static_cast<std::string*>(out) = text;
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                break;
+            }
+            return 0;
+        },
+        &shown, 0, nullptr));
+    SendMessageA(Controls->Button1.Handle(), BM_CLICK, 0, 0);  // returns once the box is answered
+    WaitForSingleObject(watcher.Get(), 15000);
+    EXPECT_EQ(shown, "File access denied.");
+    EXPECT_TRUE(Controls->Visible());
+    SendMessageA(Controls->Button2.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Controls->button2Clicks, 1);
 }
 
 }  // namespace

@@ -1,0 +1,313 @@
+// The spin edit on a real form: what its text reads as, stepping by the arrows and
+// the keys, and what typing and pasting do to the real edit.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/Driver.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/SpinEdit.h"
+
+namespace {
+
+class SpinForm : public ui::Form {
+public:
+    SpinForm()
+        : ui::Form(ui::ToolWindowDesign("TSpinTestForm", " Spin", 200, 110)),
+          SpinEdit1(*this, {80, 16, 41, 22}, 0, 0, 0),
+          Bounded(*this, {80, 46, 41, 22}, 0, 3, 2),
+          Negative(*this, {80, 76, 41, 22}, -3, 9, 0) {}
+    ui::SpinEdit SpinEdit1;  // as the planner has it: no bounds
+    ui::SpinEdit Bounded;
+    ui::SpinEdit Negative;
+};
+
+// Serves the thread's messages for a while, as the program's loop does.
+void Pump(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    MSG msg;
+    do {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            HWND active = GetActiveWindow();
+            if (active && IsDialogMessageA(active, &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    } while (GetTickCount64() < end);
+}
+
+void Type(const ui::SpinEdit& spin, char c) { SendMessageA(spin.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1); }
+
+void PutOnClipboard(HWND owner, const std::string& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+}
+
+// A point in the upper or lower arrow of a spin edit.
+POINT ArrowPoint(const ui::SpinEdit& spin, bool up) {
+    RECT r;
+    GetWindowRect(spin.UpDownHandle(), &r);
+    return {(r.left + r.right) / 2, up ? r.top + 4 : r.bottom - 4};
+}
+
+class SpinEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::Get().Initialize("Tockmere");
+        ui::Application::Get().CreateForm(form);
+    }
+    void TearDown() override { ui::Application::Get().Reset(); }
+    // Shown, active, with the keyboard in the given spin edit.
+    void ShowWithFocus(ui::SpinEdit& spin) {
+        form->Show();
+        SetForegroundWindow(form->Handle());
+        spin.Focus();
+        Pump(100);
+        ASSERT_EQ(GetFocus(), spin.Handle());
+    }
+    SpinForm* form = nullptr;
+};
+
+TEST_F(SpinEditTest, TextReadsAsSigned32BitNumberElseAsTheMinimum) {
+    constexpr std::optional<int> unreadable;
+    struct Case {
+        const char* text;
+        std::optional<int> number;
+    } cases[] = {
+        {"", unreadable},
+        {"12", 12},  // a readable text is read as it is, even beyond the maximum
+        {"-5", -5},
+        {"+7", 7},
+        {"0", 0},
+        {"-0", 0},
+        {"007", 7},
+        {"1.5", unreadable},
+        {"1,5", unreadable},
+        {"2147483648", unreadable},
+        {"-2147483648", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"-2147483649", unreadable},
+        {"99999999999999999999", unreadable},
+        {"abc", unreadable},
+        {" 5", 5},  // leading blanks (pasted) are skipped
+        {"  -5", -5},
+        {"5 ", unreadable},
+        {"- 5", unreadable},
+        {"+", unreadable},
+        {"-", unreadable},
+        {"--5", unreadable},
+        {"+-5", unreadable},
+        {"0x10", unreadable},
+        {"1e3", unreadable},
+    };
+    for (const Case& c : cases) {
+        form->SpinEdit1.SetText(c.text);
+        form->Negative.SetText(c.text);
+        ASSERT_EQ(form->SpinEdit1.Text(), c.text);
+        EXPECT_EQ(form->SpinEdit1.Value(), c.number.value_or(0)) << '"' << c.text << '"';
+        EXPECT_EQ(form->Negative.Value(), c.number.value_or(-3)) << '"' << c.text << '"';
+        EXPECT_EQ(ui::ReadSpinValue(c.text, 42), c.number.value_or(42)) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(SpinEditTest, WithoutBoundsTheArrowsAndKeysGoBelowTheMinimum) {
+    ShowWithFocus(form->SpinEdit1);
+    ASSERT_EQ(form->SpinEdit1.Text(), "0");
+    const POINT down = ArrowPoint(form->SpinEdit1, false), up = ArrowPoint(form->SpinEdit1, true);
+
+    // The up-down's own click, its own UDN_DELTAPOS.
+    ASSERT_TRUE(e2e::ClickAt(down.x, down.y));
+    Pump(150);
+    EXPECT_EQ(form->SpinEdit1.Text(), "-1");
+    e2e::PressKey(VK_DOWN);
+    Pump(100);
+    EXPECT_EQ(form->SpinEdit1.Text(), "-2");
+    ASSERT_TRUE(e2e::ClickAt(down.x, down.y));
+    Pump(150);
+    EXPECT_EQ(form->SpinEdit1.Text(), "-3");
+    ASSERT_TRUE(e2e::ClickAt(up.x, up.y));
+    Pump(150);
+    EXPECT_EQ(form->SpinEdit1.Text(), "-2");
+    e2e::PressKey(VK_UP);
+    e2e::PressKey(VK_UP);
+    e2e::PressKey(VK_UP);
+    Pump(100);
+    EXPECT_EQ(form->SpinEdit1.Text(), "1");
+    EXPECT_EQ(form->SpinEdit1.Value(), 1);
+    // The keys stay with the edit: they neither move the focus nor reach the other controls.
+    EXPECT_EQ(GetFocus(), form->SpinEdit1.Handle());
+    EXPECT_EQ(form->Bounded.Text(), "2");
+}
+
+TEST_F(SpinEditTest, StepsFromUnreadableTextAndStopAtTheEndsOfTheNumberRange) {
+    HWND edit = form->SpinEdit1.Handle();
+    struct Case {
+        const char* text;
+        WPARAM key;
+        const char* after;
+    } cases[] = {
+        {"abc", VK_UP, "1"},  // reads as the minimum 0
+        {"", VK_DOWN, "-1"},
+        {"1.5", VK_DOWN, "-1"},
+        {"2147483647", VK_UP, "2147483647"},    // no wrap to the other end
+        {"-2147483648", VK_DOWN, "-2147483648"},
+        {"2147483647", VK_DOWN, "2147483646"},
+        {"-2147483648", VK_UP, "-2147483647"},
+    };
+    for (const Case& c : cases) {
+        form->SpinEdit1.SetText(c.text);
+        SendMessageA(edit, WM_KEYDOWN, c.key, 1);
+        EXPECT_EQ(form->SpinEdit1.Text(), c.after) << c.text;
+    }
+}
+
+TEST_F(SpinEditTest, WithBoundsStepsStopAtThem) {
+    ShowWithFocus(form->Bounded);
+    HWND edit = form->Bounded.Handle();
+    const char* upwards[] = {"3", "3", "3"};
+    for (const char* expected : upwards) {
+        SendMessageA(edit, WM_KEYDOWN, VK_UP, 1);
+        EXPECT_EQ(form->Bounded.Text(), expected);
+    }
+    const char* downwards[] = {"2", "1", "0", "0"};
+    for (const char* expected : downwards) {
+        SendMessageA(edit, WM_KEYDOWN, VK_DOWN, 1);
+        EXPECT_EQ(form->Bounded.Text(), expected);
+    }
+    const POINT down = ArrowPoint(form->Bounded, false), up = ArrowPoint(form->Bounded, true);
+    ASSERT_TRUE(e2e::ClickAt(down.x, down.y));
+    Pump(150);
+    EXPECT_EQ(form->Bounded.Text(), "0");
+    ASSERT_TRUE(e2e::ClickAt(up.x, up.y));
+    Pump(150);
+    EXPECT_EQ(form->Bounded.Text(), "1");
+    // A value set or typed beyond the bounds: setting keeps to them, a step comes back inside.
+    form->Bounded.SetValue(10);
+    EXPECT_EQ(form->Bounded.Text(), "3");
+    form->Bounded.SetValue(-10);
+    EXPECT_EQ(form->Bounded.Text(), "0");
+    form->Bounded.SetText("50");
+    SendMessageA(edit, WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(form->Bounded.Text(), "3");
+    form->Negative.SetValue(-7);
+    EXPECT_EQ(form->Negative.Text(), "-3");
+    // Unbounded, setting keeps the value as given.
+    form->SpinEdit1.SetValue(-7);
+    EXPECT_EQ(form->SpinEdit1.Text(), "-7");
+}
+
+TEST_F(SpinEditTest, TypedCharactersOtherThanNumberCharactersAreRefused) {
+    char separator[8] = {};
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+    ASSERT_NE(separator[0], '\0');
+    ui::SpinEdit& spin = form->SpinEdit1;
+    spin.SetText("");
+    struct Case {
+        char typed;
+        std::string after;
+    } cases[] = {
+        {'-', "-"},
+        {'5', "-5"},
+        {'a', "-5"},
+        {' ', "-5"},
+        {'x', "-5"},
+        {'\xE9', "-5"},
+        {separator[0], std::string("-5") + separator[0]},
+        {'\b', "-5"},  // backspace still edits
+        {'+', "-5+"},
+        {'\b', "-5"},
+        {'0', "-50"},
+        {'9', "-509"},
+    };
+    for (const Case& c : cases) {
+        Type(spin, c.typed);
+        EXPECT_EQ(spin.Text(), c.after) << "after typing " << static_cast<int>(static_cast<unsigned char>(c.typed));
+    }
+    EXPECT_EQ(spin.Value(), -509);
+}
+
+TEST_F(SpinEditTest, KeysTypedOnTheKeyboardAreFilteredToo) {
+    ShowWithFocus(form->SpinEdit1);
+    form->SpinEdit1.SetText("");
+    for (WORD key : {WORD('1'), WORD('A'), WORD('2'), WORD(VK_SPACE), WORD('Q'), WORD('3')}) e2e::PressKey(key);
+    Pump(150);
+    EXPECT_EQ(form->SpinEdit1.Text(), "123");
+}
+
+TEST_F(SpinEditTest, PastedTextIsTakenUnfiltered) {
+    ui::SpinEdit& spin = form->SpinEdit1;
+    PutOnClipboard(form->Handle(), "abc");
+    spin.SetText("");
+    SendMessageA(spin.Handle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(spin.Text(), "abc");
+    EXPECT_EQ(spin.Value(), 0);  // unreadable: the minimum
+
+    // Ctrl+V types a control character, which the filter lets the edit act on.
+    PutOnClipboard(form->Handle(), " 12");
+    spin.SetText("");
+    Type(spin, 0x16);
+    EXPECT_EQ(spin.Text(), " 12");
+    EXPECT_EQ(spin.Value(), 12);
+}
+
+TEST_F(SpinEditTest, TheEditIsATabStopAndTheArrowsAreNot) {
+    for (ui::SpinEdit* spin : {&form->SpinEdit1, &form->Bounded, &form->Negative}) {
+        char name[32] = {};
+        GetClassNameA(spin->Handle(), name, sizeof name);
+        EXPECT_STREQ(name, "Edit");
+        GetClassNameA(spin->UpDownHandle(), name, sizeof name);
+        EXPECT_STREQ(name, UPDOWN_CLASSA);
+        EXPECT_TRUE(GetWindowLongA(spin->Handle(), GWL_STYLE) & WS_TABSTOP);
+        EXPECT_FALSE(GetWindowLongA(spin->UpDownHandle(), GWL_STYLE) & WS_TABSTOP);
+        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin->UpDownHandle(), UDM_GETBUDDY, 0, 0)), spin->Handle());
+    }
+    ShowWithFocus(form->SpinEdit1);
+    e2e::PressKey(VK_TAB);
+    Pump(100);
+    EXPECT_EQ(GetFocus(), form->Bounded.Handle());
+    e2e::PressKey(VK_TAB);
+    Pump(100);
+    EXPECT_EQ(GetFocus(), form->Negative.Handle());
+}
+
+TEST_F(SpinEditTest, EditAndArrowsFillThePlaceTogether) {
+    ui::SpinEdit& spin = form->SpinEdit1;
+    RECT edit, arrows;
+    GetWindowRect(spin.Handle(), &edit);
+    GetWindowRect(spin.UpDownHandle(), &arrows);
+    MapWindowPoints(HWND_DESKTOP, form->Handle(), reinterpret_cast<POINT*>(&edit), 2);
+    MapWindowPoints(HWND_DESKTOP, form->Handle(), reinterpret_cast<POINT*>(&arrows), 2);
+    EXPECT_EQ(edit.left, 80);
+    EXPECT_EQ(edit.top, 16);
+    EXPECT_EQ(edit.bottom, 16 + 22);
+    EXPECT_EQ(arrows.right, 80 + 41);
+    EXPECT_LE(arrows.left, edit.right);  // touching or overlapping the edit's border
+    EXPECT_GT(arrows.left, edit.left + 41 / 2);
+}
+
+TEST_F(SpinEditTest, ArrowsAreDisabledAndHiddenWithTheEdit) {
+    ui::SpinEdit& spin = form->SpinEdit1;
+    spin.SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(spin.UpDownHandle()));
+    spin.SetEnabled(true);
+    EXPECT_TRUE(IsWindowEnabled(spin.UpDownHandle()));
+    spin.SetVisible(false);
+    EXPECT_FALSE(GetWindowLongA(spin.UpDownHandle(), GWL_STYLE) & WS_VISIBLE);
+    spin.SetVisible(true);
+    EXPECT_TRUE(GetWindowLongA(spin.UpDownHandle(), GWL_STYLE) & WS_VISIBLE);
+}
+
+}  // namespace

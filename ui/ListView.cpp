@@ -1,0 +1,473 @@
+#include "ui/ListView.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+namespace ui {
+
+namespace {
+
+// A block is split in two once it grows beyond this; blocks of a few hundred rows
+// keep both the shift inside a block and the number of block starts small.
+constexpr size_t kBlockLimit = 512;
+
+bool Before(const std::string& a, const std::string& b) { return lstrcmpA(a.c_str(), b.c_str()) < 0; }
+
+// Asks the control to deliver the flush the list posted to itself; one per list window class.
+UINT FlushMessage() {
+    static const UINT message = RegisterWindowMessageA("Tockmere.ListView.Flush");
+    return message;
+}
+
+std::string Narrow(const wchar_t* text) {
+    if (!text) return {};
+    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(std::max(size, 1)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), size, nullptr, nullptr);
+    narrow.resize(narrow.size() - 1);
+    return narrow;
+}
+
+std::wstring Wide(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(std::max(size, 1)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& start) {
+    return text.size() >= start.size() &&
+           CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(), static_cast<int>(start.size()),
+                          start.c_str(), static_cast<int>(start.size())) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+// ---- the rows ----
+
+std::pair<size_t, size_t> ListView::Rows::Locate(int position) const {
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
+    const size_t block = static_cast<size_t>(after - starts_.begin()) - 1;
+    return {block, static_cast<size_t>(position - starts_[block])};
+}
+
+ListRow& ListView::Rows::At(int position) {
+    const auto [block, index] = Locate(position);
+    return blocks_[block][index];
+}
+
+const ListRow& ListView::Rows::At(int position) const {
+    const auto [block, index] = Locate(position);
+    return blocks_[block][index];
+}
+
+void ListView::Rows::Insert(int position, ListRow row) {
+    if (blocks_.empty()) {
+        blocks_.emplace_back();
+        starts_.push_back(0);
+    }
+    size_t block = 0, index = 0;
+    if (position == count_) {
+        block = blocks_.size() - 1;
+        index = blocks_[block].size();
+    } else {
+        std::tie(block, index) = Locate(position);
+    }
+    std::vector<ListRow>& rows = blocks_[block];
+    rows.insert(rows.begin() + static_cast<ptrdiff_t>(index), std::move(row));
+    ++count_;
+    for (size_t later = block + 1; later < starts_.size(); ++later) ++starts_[later];
+    if (rows.size() > kBlockLimit) {
+        const size_t half = rows.size() / 2;
+        std::vector<ListRow> upper(std::make_move_iterator(rows.begin() + static_cast<ptrdiff_t>(half)),
+                                   std::make_move_iterator(rows.end()));
+        rows.erase(rows.begin() + static_cast<ptrdiff_t>(half), rows.end());
+        blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(block) + 1, std::move(upper));
+        starts_.insert(starts_.begin() + static_cast<ptrdiff_t>(block) + 1,
+                       starts_[block] + static_cast<int>(half));
+    }
+}
+
+ListRow ListView::Rows::Take(int position) {
+    const auto [block, index] = Locate(position);
+    std::vector<ListRow>& rows = blocks_[block];
+    ListRow row = std::move(rows[index]);
+    rows.erase(rows.begin() + static_cast<ptrdiff_t>(index));
+    --count_;
+    for (size_t later = block + 1; later < starts_.size(); ++later) --starts_[later];
+    if (rows.empty()) {
+        blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(block));
+        starts_.erase(starts_.begin() + static_cast<ptrdiff_t>(block));
+    }
+    return row;
+}
+
+void ListView::Rows::Clear() {
+    blocks_.clear();
+    starts_.clear();
+    count_ = 0;
+}
+
+int ListView::Rows::UpperBound(const std::string& caption) const {
+    // Every row sorting after the caption lies in or after the first block that starts after it.
+    const auto later = std::upper_bound(
+        blocks_.begin(), blocks_.end(), caption,
+        [](const std::string& c, const std::vector<ListRow>& b) { return Before(c, b.front().caption); });
+    if (later == blocks_.begin()) return 0;
+    const size_t block = static_cast<size_t>(later - blocks_.begin()) - 1;
+    const std::vector<ListRow>& rows = blocks_[block];
+    const auto at = std::upper_bound(rows.begin(), rows.end(), caption,
+                                     [](const std::string& c, const ListRow& r) { return Before(c, r.caption); });
+    return starts_[block] + static_cast<int>(at - rows.begin());
+}
+
+int ListView::Rows::LowerBound(const std::string& caption) const {
+    const auto first = std::lower_bound(
+        blocks_.begin(), blocks_.end(), caption,
+        [](const std::vector<ListRow>& b, const std::string& c) { return Before(b.back().caption, c); });
+    if (first == blocks_.end()) return count_;
+    const size_t block = static_cast<size_t>(first - blocks_.begin());
+    const std::vector<ListRow>& rows = blocks_[block];
+    const auto at = std::lower_bound(rows.begin(), rows.end(), caption,
+                                     [](const ListRow& r, const std::string& c) { return Before(r.caption, c); });
+    return starts_[block] + static_cast<int>(at - rows.begin());
+}
+
+// ---- the control ----
+
+ListView::ListView(Form& owner, const Bounds& place, std::vector<ListColumn> columns, ListOptions options)
+    : Control(owner, place), columns_(std::move(columns)), options_(options) {
+    // Virtual mode: the control keeps only the count, the selection and the focus;
+    // it asks for texts and check marks as it draws, or as anyone sends it
+    // LVM_GETITEMTEXT or LVM_GETITEMSTATE. The selection shows also while the focus
+    // is on a button that acts on it.
+    DWORD style = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+    if (options_.editable) style |= LVS_EDITLABELS;
+    CreateChild(WC_LISTVIEWA, "", style);
+    DWORD extended = 0;
+    if (options_.gridLines) extended |= LVS_EX_GRIDLINES;
+    if (options_.checkBoxes) extended |= LVS_EX_CHECKBOXES;
+    if (options_.flatScrollBars) extended |= LVS_EX_FLATSB;
+    SendMessageA(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+    if (options_.checkBoxes) SendMessageA(window_, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = columns_[i].header.data();
+        column.cx = columns_[i].width;
+        column.iSubItem = static_cast<int>(i);
+        SendMessageA(window_, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+    Subclass();
+}
+
+int ListView::Count() const { return rows_.Count(); }
+
+void ListView::CheckPosition(int position) const {
+    if (position < 0 || position >= rows_.Count())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
+}
+
+void ListView::Moved(int from, int to) {
+    for (int* tracked : {&selected_, &focused_, &editing_}) {
+        if (from >= 0 && *tracked == from) {
+            *tracked = to;
+            continue;
+        }
+        if (from >= 0 && *tracked > from) --*tracked;
+        if (to >= 0 && *tracked >= to && *tracked >= 0) ++*tracked;
+    }
+}
+
+int ListView::PutInOrder(ListRow row, int previous) {
+    int position = previous >= 0 ? previous : rows_.Count();
+    if (options_.sorted) {
+        // Rows of equal caption keep the order they had: a new row goes behind them,
+        // a row whose caption changed stays where it was among them.
+        const int last = rows_.UpperBound(row.caption);
+        position = previous < 0 ? last : std::clamp(previous, rows_.LowerBound(row.caption), last);
+    }
+    rows_.Insert(position, std::move(row));
+    return position;
+}
+
+void ListView::BeginChange() {
+    if (stale_) return;
+    shownSelected_ = selected_ = static_cast<int>(SendMessageA(window_, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+    shownFocused_ = focused_ = static_cast<int>(SendMessageA(window_, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+}
+
+void ListView::EndChange() {
+    if (stale_) return;
+    stale_ = true;
+    PostMessageA(window_, FlushMessage(), 0, 0);
+}
+
+void ListView::Flush() {
+    if (!stale_ || !window_) return;
+    stale_ = false;
+    const int count = rows_.Count();
+    // The control keeps the selection and focus by position; put them back on their rows.
+    auto setState = [this](int position, UINT state, UINT mask) {
+        LVITEMA item{};
+        item.state = state;
+        item.stateMask = mask;
+        SendMessageA(window_, LVM_SETITEMSTATE, position, reinterpret_cast<LPARAM>(&item));
+    };
+    if (shownSelected_ >= 0 && shownSelected_ != selected_) setState(shownSelected_, 0, LVIS_SELECTED);
+    if (shownFocused_ >= 0 && shownFocused_ != focused_) setState(shownFocused_, 0, LVIS_FOCUSED);
+    SendMessageA(window_, LVM_SETITEMCOUNT, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (focused_ >= 0 && focused_ < count) setState(focused_, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (selected_ >= 0 && selected_ < count) setState(selected_, LVIS_SELECTED, LVIS_SELECTED);
+    if (ensureVisible_ >= 0 && ensureVisible_ < count) SendMessageA(window_, LVM_ENSUREVISIBLE, ensureVisible_, FALSE);
+    ensureVisible_ = -1;
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+int ListView::Add(const std::string& caption, std::vector<std::string> columns, bool checked) {
+    BeginChange();
+    const int position = PutInOrder(ListRow{caption, std::move(columns), checked});
+    Moved(-1, position);
+    EndChange();
+    return position;
+}
+
+void ListView::AddRows(std::vector<ListRow> rows) {
+    if (rows.empty()) return;
+    BeginChange();
+    for (ListRow& row : rows) Moved(-1, PutInOrder(std::move(row)));
+    EndChange();
+}
+
+void ListView::Delete(int position) {
+    CheckPosition(position);
+    BeginChange();
+    rows_.Take(position);
+    Moved(position, -1);
+    EndChange();
+}
+
+void ListView::Clear() {
+    BeginChange();
+    rows_.Clear();
+    selected_ = focused_ = editing_ = ensureVisible_ = -1;
+    EndChange();
+}
+
+std::string ListView::CaptionAt(int position) const {
+    CheckPosition(position);
+    return rows_.At(position).caption;
+}
+
+int ListView::SetCaptionAt(int position, const std::string& caption) {
+    CheckPosition(position);
+    BeginChange();
+    ListRow row = rows_.Take(position);
+    row.caption = caption;
+    const int placed = PutInOrder(std::move(row), position);
+    Moved(position, placed);
+    EndChange();
+    return placed;
+}
+
+std::string ListView::ColumnAt(int position, int column) const {
+    CheckPosition(position);
+    if (column < 0) throw std::out_of_range("List column out of bounds (" + std::to_string(column) + ")");
+    const ListRow& row = rows_.At(position);
+    if (column == 0) return row.caption;
+    return static_cast<size_t>(column) <= row.columns.size() ? row.columns[column - 1] : std::string();
+}
+
+void ListView::SetColumnAt(int position, int column, const std::string& text) {
+    CheckPosition(position);
+    if (column < 0) throw std::out_of_range("List column out of bounds (" + std::to_string(column) + ")");
+    if (column == 0) {
+        SetCaptionAt(position, text);
+        return;
+    }
+    std::vector<std::string>& columns = rows_.At(position).columns;
+    if (columns.size() < static_cast<size_t>(column)) columns.resize(column);
+    columns[column - 1] = text;
+    RedrawRow(position);
+}
+
+bool ListView::CheckedAt(int position) const {
+    CheckPosition(position);
+    return rows_.At(position).checked;
+}
+
+void ListView::SetCheckedAt(int position, bool checked) {
+    CheckPosition(position);
+    rows_.At(position).checked = checked;
+    RedrawRow(position);
+}
+
+const ListRow& ListView::RowAt(int position) const {
+    CheckPosition(position);
+    return rows_.At(position);
+}
+
+int ListView::Selected() const {
+    if (stale_) return selected_;
+    return static_cast<int>(SendMessageA(window_, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+}
+
+void ListView::Select(int position) {
+    if (position != -1) CheckPosition(position);
+    BeginChange();
+    selected_ = position;
+    if (position >= 0) focused_ = position;
+    EndChange();
+}
+
+void ListView::SetColumnHeader(int column, const std::string& header) {
+    if (column < 0 || static_cast<size_t>(column) >= columns_.size())
+        throw std::out_of_range("List column out of bounds (" + std::to_string(column) + ")");
+    columns_[column].header = header;
+    LVCOLUMNA item{};
+    item.mask = LVCF_TEXT;
+    item.pszText = columns_[column].header.data();
+    SendMessageA(window_, LVM_SETCOLUMNA, column, reinterpret_cast<LPARAM>(&item));
+}
+
+std::string ListView::ColumnHeader(int column) const {
+    if (column < 0 || static_cast<size_t>(column) >= columns_.size())
+        throw std::out_of_range("List column out of bounds (" + std::to_string(column) + ")");
+    return columns_[column].header;
+}
+
+void ListView::RedrawRow(int position) {
+    // A pending flush redraws everything anyway.
+    if (!stale_) SendMessageA(window_, LVM_REDRAWITEMS, position, position);
+}
+
+void ListView::ToggleCheck(int position) {
+    if (position < 0 || position >= rows_.Count()) return;
+    ListRow& row = rows_.At(position);
+    row.checked = !row.checked;
+    RedrawRow(position);
+    if (OnCheck) OnCheck(position);
+}
+
+LRESULT ListView::GetDispInfo(NMHDR* header) {
+    // The A and W records differ only in the text's type.
+    LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(header)->item;
+    if (item.iItem < 0 || item.iItem >= rows_.Count()) return 0;
+    const ListRow& row = rows_.At(item.iItem);
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        static const std::string none;
+        const std::string& text = item.iSubItem == 0 ? row.caption
+                                  : static_cast<size_t>(item.iSubItem) <= row.columns.size()
+                                      ? row.columns[item.iSubItem - 1]
+                                      : none;
+        if (header->code == LVN_GETDISPINFOW)
+            lstrcpynW(reinterpret_cast<LPWSTR>(item.pszText), Wide(text).c_str(), item.cchTextMax);
+        else
+            lstrcpynA(item.pszText, text.c_str(), item.cchTextMax);
+    }
+    if ((item.mask & LVIF_STATE) && options_.checkBoxes) {
+        item.state = (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(row.checked ? 2 : 1);
+        item.stateMask |= LVIS_STATEIMAGEMASK;
+    }
+    if (item.mask & LVIF_INDENT) item.iIndent = 0;
+    return 0;
+}
+
+LRESULT ListView::FindItem(NMHDR* header) {
+    // Typing the start of a caption moves to it, as in any list.
+    auto* findA = reinterpret_cast<NMLVFINDITEMA*>(header);
+    const UINT flags = findA->lvfi.flags;
+    std::string wanted = header->code == LVN_ODFINDITEMW
+                             ? Narrow(reinterpret_cast<NMLVFINDITEMW*>(header)->lvfi.psz)
+                             : std::string(findA->lvfi.psz ? findA->lvfi.psz : "");
+    // Space ticks the selected row; it is no search.
+    if (!(flags & (LVFI_STRING | LVFI_PARTIAL)) || wanted.empty() || (options_.checkBoxes && wanted == " "))
+        return -1;
+    const int count = rows_.Count();
+    const int start = std::clamp(findA->iStart, 0, count);
+    auto matches = [&](int i) {
+        const std::string& caption = rows_.At(i).caption;
+        return (flags & LVFI_PARTIAL) ? StartsWithIgnoringCase(caption, wanted)
+                                      : lstrcmpiA(caption.c_str(), wanted.c_str()) == 0;
+    };
+    for (int i = start; i < count; ++i)
+        if (matches(i)) return i;
+    if (flags & LVFI_WRAP)
+        for (int i = 0; i < start; ++i)
+            if (matches(i)) return i;
+    return -1;
+}
+
+LRESULT ListView::EndLabelEdit(const char* text) {
+    // The row edited is followed through changes made while the edit was open.
+    const int position = editing_;
+    editing_ = -1;
+    if (!text || position < 0 || position >= rows_.Count()) return FALSE;  // Escape, or the row is gone
+    const int placed = SetCaptionAt(position, text);
+    selected_ = focused_ = placed;
+    ensureVisible_ = placed;
+    // False: the control stores nothing of its own in virtual mode.
+    return FALSE;
+}
+
+LRESULT ListView::Notify(NMHDR* header) {
+    switch (header->code) {
+    case LVN_GETDISPINFOA:
+    case LVN_GETDISPINFOW:
+        return GetDispInfo(header);
+    case LVN_ODFINDITEMA:
+    case LVN_ODFINDITEMW:
+        return FindItem(header);
+    case LVN_BEGINLABELEDITA:
+    case LVN_BEGINLABELEDITW: {
+        if (!options_.editable) return TRUE;
+        editing_ = reinterpret_cast<NMLVDISPINFOA*>(header)->item.iItem;
+        return FALSE;
+    }
+    case LVN_ENDLABELEDITA:
+        return EndLabelEdit(reinterpret_cast<NMLVDISPINFOA*>(header)->item.pszText);
+    case LVN_ENDLABELEDITW: {
+        const wchar_t* wide = reinterpret_cast<NMLVDISPINFOW*>(header)->item.pszText;
+        if (!wide) return EndLabelEdit(nullptr);
+        return EndLabelEdit(Narrow(wide).c_str());
+    }
+    case LVN_KEYDOWN: {
+        const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
+        // In virtual mode the control leaves check marks to its owner.
+        if (key == VK_SPACE && options_.checkBoxes) ToggleCheck(Selected());
+        if (key == VK_F2 && options_.editable && Selected() >= 0)
+            SendMessageA(window_, LVM_EDITLABELA, Selected(), 0);
+        return 0;
+    }
+    case NM_CLICK: {
+        if (!options_.checkBoxes) return 0;
+        LVHITTESTINFO hit{};
+        hit.pt = reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction;
+        SendMessageA(window_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (hit.iItem >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) ToggleCheck(hit.iItem);
+        return 0;
+    }
+    }
+    return 0;
+}
+
+LRESULT ListView::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == FlushMessage()) {
+        Flush();
+        return 0;
+    }
+    // Whatever the control is asked next, it answers from the rows as they are now.
+    if (stale_) Flush();
+    if (msg == WM_WINDOWPOSCHANGING && options_.fixedWidth) {
+        auto* position = reinterpret_cast<WINDOWPOS*>(lp);
+        if (!(position->flags & SWP_NOSIZE)) position->cx = Place().width;
+    }
+    return CallOriginal(msg, wp, lp);
+}
+
+}  // namespace ui
