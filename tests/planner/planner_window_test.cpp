@@ -47,11 +47,20 @@ std::ostream& operator<<(std::ostream& os, const Enabled& e) {
               << " add " << e.add;
 }
 
+// The program's first form is its main one, and closing that ends the program; the
+// planner is a tool window, so something else must come first.
+class TMainStandIn : public ui::Form {
+public:
+    TMainStandIn() : ui::Form(ui::ToolWindowDesign("TMainStandIn", "Main", 100, 50)) {}
+};
+TMainStandIn* MainStandIn = nullptr;
+
 class PlannerWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
         ui::Application::Get().Initialize("Tockmere");
+        ui::Application::Get().CreateForm(MainStandIn);
         ui::Application::Get().CreateForm(Offer1);
         // Before anything can tick: nothing here may reach the machine.
         Offer1->effects.runOnceKey = std::string("\\") + kTestKey;
