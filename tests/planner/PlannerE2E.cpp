@@ -16,12 +16,11 @@ bool ClickClient(HWND window, POINT at) {
 
 bool Visible(HWND w) { return w && IsWindowVisible(w); }
 
-// The file-name box of an open-file dialog: the edit inside the name combo box, or
-// the plain name edit of older dialogs.
+// The file-name box of an open-file dialog: its one visible edit.
 HWND FileNameEdit(HWND dialog) {
-    if (HWND combo = GetDlgItem(dialog, 0x47c))
-        if (HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr)) return edit;
-    return GetDlgItem(dialog, 0x480);
+    for (HWND edit : e2e::Children(dialog, "Edit"))
+        if (IsWindowVisible(edit)) return edit;
+    return nullptr;
 }
 
 }  // namespace
@@ -77,27 +76,31 @@ HWND WaitForDialog(DWORD processId, DWORD timeoutMs) {
     return Visible(dialog) ? dialog : nullptr;
 }
 
-bool AddProgram(const e2e::Program& program, HWND planner, const std::string& path) {
+std::string AddProgram(const e2e::Program& program, HWND planner, const std::string& path) {
     HWND add = ControlOf(planner, "Button", "Add   > >");
-    if (!add || !e2e::Click(add)) return false;
+    if (!add || !e2e::Click(add)) return "no \"Add   > >\" to click";
     HWND dialog = WaitForDialog(program.Id());
-    if (!dialog) return false;
+    if (!dialog) return "no open-file dialog";
     HWND edit = FileNameEdit(dialog);
-    if (!e2e::Click(edit)) return false;
+    if (!e2e::Click(edit)) return "file-name box not clickable";
     SendMessageA(edit, EM_SETSEL, 0, -1);  // what the dialog offers is replaced
     planner_test::TypeText(path);
-    if (e2e::TextOf(edit) != path) return false;
+    if (e2e::TextOf(edit) != path) return "file-name box holds \"" + e2e::TextOf(edit) + "\"";
     e2e::PressKey(VK_RETURN);
-    return e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000);
+    if (!e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000))
+        return "dialog still open after Enter";
+    return "";
 }
 
-bool CancelAddProgram(const e2e::Program& program, HWND planner) {
+std::string CancelAddProgram(const e2e::Program& program, HWND planner) {
     HWND add = ControlOf(planner, "Button", "Add   > >");
-    if (!add || !e2e::Click(add)) return false;
+    if (!add || !e2e::Click(add)) return "no \"Add   > >\" to click";
     HWND dialog = WaitForDialog(program.Id());
-    if (!dialog) return false;
+    if (!dialog) return "no open-file dialog";
     e2e::PressKey(VK_ESCAPE);
-    return e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000);
+    if (!e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000))
+        return "dialog still open after Escape";
+    return "";
 }
 
 }  // namespace planner_e2e

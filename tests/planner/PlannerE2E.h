@@ -21,9 +21,10 @@ std::vector<std::string> ListedPrograms(HWND planner);
 
 // The program's open-file dialog, once it is shown.
 HWND WaitForDialog(DWORD processId, DWORD timeoutMs = 10000);
-// Presses "Add   > >", types the path into the dialog's file-name box and presses Enter.
-bool AddProgram(const e2e::Program& program, HWND planner, const std::string& path);
-// Presses "Add   > >" and leaves the dialog with Escape.
-bool CancelAddProgram(const e2e::Program& program, HWND planner);
+// Presses "Add   > >", types the path into the dialog's file-name box and presses
+// Enter. Empty when done, else what went wrong.
+std::string AddProgram(const e2e::Program& program, HWND planner, const std::string& path);
+// Presses "Add   > >" and leaves the dialog with Escape; empty when done.
+std::string CancelAddProgram(const e2e::Program& program, HWND planner);
 
 }  // namespace planner_e2e

@@ -29,7 +29,7 @@ TEST(PlannerE2E, ProgramDialogAddsChosenFilesSortedAndCancelAddsNothing) {
     ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(add) != FALSE; }, 3000));
 
     // The first press cancelled: still empty.
-    ASSERT_TRUE(planner_e2e::CancelAddProgram(program, planner));
+    ASSERT_EQ(planner_e2e::CancelAddProgram(program, planner), "");
     Sleep(200);
     EXPECT_EQ(planner_e2e::ListedPrograms(planner), std::vector<std::string>{});
 
@@ -37,9 +37,9 @@ TEST(PlannerE2E, ProgramDialogAddsChosenFilesSortedAndCancelAddsNothing) {
     const std::vector<std::string> chosen = {"C:\\no such\\prog.exe", "C:\\Tools\\b-side.exe", "C:\\Tools\\a.exe",
                                              "C:\\Tools\\B.exe", "C:\\no such\\prog.exe", "C:\\Tools\\bside.com"};
     for (const std::string& path : chosen) {
-        ASSERT_TRUE(planner_e2e::AddProgram(program, planner, path)) << path;
+        ASSERT_EQ(planner_e2e::AddProgram(program, planner, path), "") << path;
     }
-    ASSERT_TRUE(planner_e2e::CancelAddProgram(program, planner));
+    ASSERT_EQ(planner_e2e::CancelAddProgram(program, planner), "");
     std::vector<std::string> expected = chosen;
     std::sort(expected.begin(), expected.end(),
               [](const std::string& a, const std::string& b) { return lstrcmpA(a.c_str(), b.c_str()) < 0; });

@@ -40,7 +40,7 @@ TEST(PowerOffE2E, OnTimerZeroRegistersTheProgramAndEndsTheSession) {
 
     ASSERT_TRUE(e2e::Click(planner_e2e::ControlOf(planner, "Button", "On timer")));
     ASSERT_TRUE(e2e::Click(planner_e2e::ControlOf(planner, "Button", "Use after shutdown options")));
-    ASSERT_TRUE(planner_e2e::AddProgram(program, planner, kProgram));
+    ASSERT_EQ(planner_e2e::AddProgram(program, planner, kProgram), "");
     ASSERT_EQ(planner_e2e::ListedPrograms(planner), std::vector<std::string>{kProgram});
     ASSERT_EQ(e2e::ReadUserString(kRunOnce, "App0"), "(missing)");
 
