@@ -82,9 +82,13 @@ std::string AddProgram(const e2e::Program& program, HWND planner, const std::str
     HWND dialog = WaitForDialog(program.Id());
     if (!dialog) return "no open-file dialog";
     HWND edit = FileNameEdit(dialog);
-    if (!e2e::Click(edit)) return "file-name box not clickable";
-    SendMessageA(edit, EM_SETSEL, 0, -1);  // what the dialog offers is replaced
-    planner_test::TypeText(path);
+    // A dialog that is still filling its file list can drop key strokes: type again then.
+    for (int attempt = 0; attempt < 3 && e2e::TextOf(edit) != path; ++attempt) {
+        if (!e2e::Click(edit)) return "file-name box not clickable";
+        Sleep(300);
+        SendMessageA(edit, EM_SETSEL, 0, -1);  // what the dialog offers is replaced
+        planner_test::TypeText(path);
+    }
     if (e2e::TextOf(edit) != path) return "file-name box holds \"" + e2e::TextOf(edit) + "\"";
     e2e::PressKey(VK_RETURN);
     if (!e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000))

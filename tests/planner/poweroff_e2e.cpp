@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/e2e/Driver.h"
@@ -58,7 +59,9 @@ TEST(PowerOffE2E, OnTimerZeroRegistersTheProgramAndEndsTheSession) {
     }
     DWORD code = 99;
     ASSERT_TRUE(program.WaitForExit(5000, code)) << "still running " << GetTickCount64() - start << " ms after Apply";
-    EXPECT_LT(GetTickCount64() - start, 10000u);
+    const ULONGLONG ended = GetTickCount64() - start;
+    EXPECT_LT(ended, 10000u);
+    std::printf("program ended %llu ms after \"Apply\"\n", ended);
     EXPECT_EQ(code, 0u);
     EXPECT_TRUE(iconSeen);
     EXPECT_TRUE(iconRemovedByProgram);
