@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "planner/plan.h"
 #include "tests/e2e/Driver.h"
 #include "tests/planner/Input.h"
+#include "tests/planner/PlannerE2E.h"
 #include "ui/Application.h"
 
 namespace {
@@ -304,6 +306,51 @@ TEST_F(PlannerWindow, SignalPlaysTheChosenSoundAndNeverRegisters) {
     // No file chosen: the empty path, which plays nothing.
     EXPECT_EQ(events_, std::vector<std::string>{"sound "});
     EXPECT_EQ(ReadTestKey(), (std::map<std::string, std::string>{}));
+}
+
+// The sound dialog runs modally on this thread; a second thread answers it as a user would.
+std::string AnswerSoundDialog(const std::string& typed) {
+    std::string outcome = "dialog not answered";
+    std::thread user([&] {
+        HWND dialog = planner_e2e::WaitForDialog(GetCurrentProcessId());
+        if (!dialog) {
+            outcome = "no dialog";
+            return;
+        }
+        HWND edit = nullptr;
+        for (HWND e : e2e::Children(dialog, "Edit"))
+            if (IsWindowVisible(e)) edit = e;
+        if (typed.empty()) {
+            e2e::PressKey(VK_ESCAPE);
+        } else {
+            e2e::Click(edit);
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            planner_test::TypeText(typed);
+            e2e::PressKey(VK_RETURN);
+        }
+        outcome = "";
+    });
+    Offer1->Button2Click();
+    user.join();
+    return outcome;
+}
+
+TEST_F(PlannerWindow, OpenChoosesTheSoundAndACancelKeepsIt) {
+    ShowAndFocus();
+    ClickOn(Offer1->RadioButton3);
+    ASSERT_EQ(AnswerSoundDialog(""), "");
+    EXPECT_EQ(Offer1->SoundPath(), "");
+    ASSERT_EQ(AnswerSoundDialog("C:\\no such\\bell.wav"), "");
+    EXPECT_EQ(Offer1->SoundPath(), "C:\\no such\\bell.wav");
+    ASSERT_EQ(AnswerSoundDialog(""), "");
+    EXPECT_EQ(Offer1->SoundPath(), "C:\\no such\\bell.wav");
+
+    // The signal plays the chosen file.
+    Offer1->Time1.SetTime({10, 0, 1});
+    Offer1->Button4Click();
+    Offer1->Timer1.SetEnabled(false);
+    TickAt(TimeOfDayMs(10, 0, 1, 200));
+    EXPECT_EQ(events_, std::vector<std::string>{"sound C:\\no such\\bell.wav"});
 }
 
 }  // namespace
