@@ -139,8 +139,28 @@ TEST_F(RealRunOnceKey, ProgramsLandInTheRunOnceKeyBesideItsOtherValues) {
     EXPECT_EQ(after->at("App1"), Quoted("C:\\no such folder\\b.exe"));
     if (!before_) return;
     for (const auto& [name, data] : *before_) {
-        if (name != "App0" && name != "App1") EXPECT_EQ(after->at(name), data) << name;
+        if (name == "App0" || name == "App1") continue;
+        EXPECT_EQ(after->at(name), data) << name;
     }
+}
+
+// The tick's clock: local time of day in milliseconds, and real time that only goes on.
+TEST(PlannerClock, ReadsTheLocalTimeOfDayAndARealTimeThatGoesOn) {
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const planner::ClockReading first = planner::ReadClock();
+    GetLocalTime(&after);
+    const auto ms = [](const SYSTEMTIME& t) {
+        return ((t.wHour * 60LL + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
+    };
+    if (ms(after) >= ms(before)) {  // not across midnight
+        EXPECT_GE(first.timeOfDayMs, ms(before));
+        EXPECT_LE(first.timeOfDayMs, ms(after));
+    }
+    Sleep(300);
+    const planner::ClockReading second = planner::ReadClock();
+    EXPECT_GE(second.monotonicMs - first.monotonicMs, 250);
+    EXPECT_LT(second.monotonicMs - first.monotonicMs, 5000);
 }
 
 }  // namespace
