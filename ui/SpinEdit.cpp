@@ -83,7 +83,8 @@ void SpinEdit::FitToPlace() {
     MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&edit), 2);
     const int shift = Place().left + Place().width - arrows.right;
     if (shift == 0) return;
-    SetWindowPos(upDown_, nullptr, arrows.left + shift, arrows.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(upDown_, nullptr, arrows.left + shift, arrows.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(window_, nullptr, 0, 0, edit.right - edit.left + shift, edit.bottom - edit.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

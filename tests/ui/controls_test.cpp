@@ -14,10 +14,14 @@
 #include "ui/Bevel.h"
 #include "ui/Button.h"
 #include "ui/Cursor.h"
+#include "ui/DriveComboBox.h"
 #include "ui/Form.h"
 #include "ui/GroupBox.h"
 #include "ui/Label.h"
+#include "ui/ListView.h"
 #include "ui/PaintBox.h"
+#include "ui/SpinEdit.h"
+#include "ui/TimePicker.h"
 
 namespace {
 
@@ -28,7 +32,7 @@ ui::RadioButton::Style Colored(COLORREF c) { return {.textColor = c, .font = ui:
 class ControlsForm : public ui::Form {
 public:
     ControlsForm()
-        : ui::Form(ui::ToolWindowDesign("TControlsForm", "Controls", 400, 220)),
+        : ui::Form(ui::ToolWindowDesign("TControlsForm", "Controls", 480, 330)),
           Bevel1(*this, {2, 2, 255, 105}),
           PaintBox1(*this, {4, 4, 250, 100}),
           GroupBox1(*this, {3, 110, 142, 73}, "Ram info"),
@@ -40,7 +44,12 @@ public:
           RadioButton2(*this, {262, 36, 53, 17}, "Normal", true, Colored(kYellow)),
           CheckBox1(*this, {150, 150, 153, 17}, "Use after shutdown options"),
           RadioButton3(*this, {262, 54, 41, 17}, "Fast", false, Colored(kLime)),
-          Button2(*this, {230, 120, 75, 25}, "Close") {
+          Button2(*this, {230, 120, 75, 25}, "Close"),
+          ListView1(*this, {0, 200, 137, 121}, {{"Masks", 113}}, {.checkBoxes = true, .editable = true}),
+          DriveComboBox1(*this, {150, 200, 153, 19}),
+          SpinEdit1(*this, {150, 230, 41, 22}, 0, 0, 0),
+          Time1(*this, {200, 230, 73, 21}) {
+        for (const char* mask : {"*.tmp", "~*.*", "*.bak", "Thumbs.db"}) ListView1.Add(mask);
         Button1.OnClick = [this] { ++button1Clicks; };
         Button2.OnClick = [this] { ++button2Clicks; };
         RadioButton1.OnClick = [this] { clicks.push_back(1); };
@@ -61,6 +70,10 @@ public:
     ui::CheckBox CheckBox1;
     ui::RadioButton RadioButton3;
     ui::Button Button2;
+    ui::ListView ListView1;
+    ui::DriveComboBox DriveComboBox1;
+    ui::SpinEdit SpinEdit1;
+    ui::TimePicker Time1;
 
     int button1Clicks = 0, button2Clicks = 0, checkClicks = 0;
     std::vector<int> clicks;
@@ -115,6 +128,8 @@ TEST_F(Controls_, EachIsARealSystemControlAtItsPlace) {
         {&Controls->CheckBox1, "Button", {150, 150, 303, 167}},
         {&Controls->PaintBox1, "TPaintBox", {4, 4, 254, 104}},
         {&Controls->Bevel1, "TBevel", {2, 2, 257, 107}},
+        {&Controls->ListView1, "SysListView32", {0, 200, 137, 321}},
+        {&Controls->Time1, "SysDateTimePick32", {200, 230, 273, 251}},
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(ClassOf(e.control->Handle()), e.className);
@@ -125,6 +140,23 @@ TEST_F(Controls_, EachIsARealSystemControlAtItsPlace) {
         EXPECT_EQ(r.bottom, e.place.bottom) << e.className;
     }
     EXPECT_EQ(ClassOf(Controls->Label1.Handle()), "Static");
+    EXPECT_EQ(ClassOf(Controls->DriveComboBox1.Handle()), "ComboBoxEx32");
+    const RECT drive = PlaceIn(Controls->DriveComboBox1.Handle(), Controls->Handle());
+    EXPECT_EQ(drive.left, 150);
+    EXPECT_EQ(drive.top, 200);
+    EXPECT_EQ(drive.right, 303);
+    // The spin edit is an edit and the system's arrows, filling its place together.
+    EXPECT_EQ(ClassOf(Controls->SpinEdit1.Handle()), "Edit");
+    EXPECT_EQ(ClassOf(Controls->SpinEdit1.UpDownHandle()), "msctls_updown32");
+    const RECT edit = PlaceIn(Controls->SpinEdit1.Handle(), Controls->Handle());
+    const RECT arrows = PlaceIn(Controls->SpinEdit1.UpDownHandle(), Controls->Handle());
+    EXPECT_EQ(edit.left, 150);
+    EXPECT_EQ(edit.top, 230);
+    EXPECT_EQ(arrows.right, 191);
+    // The rows in the system's own string order: symbols before letters.
+    EXPECT_EQ(e2e::ReadListView(Controls->ListView1.Handle()),
+              (std::vector<std::vector<std::string>>{{"*.bak"}, {"*.tmp"}, {"~*.*"}, {"Thumbs.db"}}));
+    EXPECT_LT(lstrcmpA("~*.*", "Thumbs.db"), 0);
     EXPECT_EQ(Controls->Button1.Caption(), "Find NOW");
     // Real controls answer the usual messages.
     EXPECT_EQ(e2e::TextOf(Controls->CheckBox1.Handle()), "Use after shutdown options");
@@ -167,16 +199,21 @@ TEST_F(Controls_, LabelsSitInTheirGroupBoxAndSizeThemselvesToTheirText) {
 }
 
 TEST_F(Controls_, TabOrderIsDeclarationOrderWithOneStopPerRadioGroup) {
-    // Tab stops: Button1, the checked radio (Normal), CheckBox1, Button2.
+    // Tab stops: Button1, the checked radio (Normal), CheckBox1, Button2, then the
+    // list, drive box, spin edit and time picker; the arrows of the spin edit are none.
     std::vector<HWND> order;
     HWND first = GetNextDlgTabItem(Controls->Handle(), nullptr, FALSE);
-    for (HWND w = first; w && order.size() < 10; w = GetNextDlgTabItem(Controls->Handle(), w, FALSE)) {
+    for (HWND w = first; w && order.size() < 20; w = GetNextDlgTabItem(Controls->Handle(), w, FALSE)) {
         if (!order.empty() && w == first) break;
         order.push_back(w);
     }
-    const std::vector<HWND> expected = {Controls->Button1.Handle(), Controls->RadioButton2.Handle(),
-                                        Controls->CheckBox1.Handle(), Controls->Button2.Handle()};
-    EXPECT_EQ(order, expected);
+    const std::vector<HWND> expected = {Controls->Button1.Handle(),   Controls->RadioButton2.Handle(),
+                                        Controls->CheckBox1.Handle(), Controls->Button2.Handle(),
+                                        Controls->ListView1.Handle(), Controls->DriveComboBox1.Handle(),
+                                        Controls->SpinEdit1.Handle(), Controls->Time1.Handle()};
+    ASSERT_EQ(order.size(), expected.size());
+    for (size_t i = 0; i < order.size(); ++i)  // a composite control may put the stop on its inner part
+        EXPECT_TRUE(order[i] == expected[i] || IsChild(expected[i], order[i])) << i << " " << ClassOf(order[i]);
     // The bevel lies beneath everything and takes no focus.
     EXPECT_EQ(GetWindow(Controls->Bevel1.Handle(), GW_HWNDNEXT), nullptr);
 }

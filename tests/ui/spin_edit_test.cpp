@@ -44,7 +44,10 @@ void Pump(DWORD ms) {
     } while (GetTickCount64() < end);
 }
 
-void Type(const ui::SpinEdit& spin, char c) { SendMessageA(spin.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1); }
+// A character typed into the real edit, as the message loop hands it over.
+void Type(const ui::SpinEdit& spin, char c) {
+    SendMessageA(spin.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1);
+}
 
 void PutOnClipboard(HWND owner, const std::string& text) {
     ASSERT_TRUE(OpenClipboard(owner));
@@ -234,7 +237,7 @@ TEST_F(SpinEditTest, TypedCharactersOtherThanNumberCharactersAreRefused) {
     };
     for (const Case& c : cases) {
         Type(spin, c.typed);
-        EXPECT_EQ(spin.Text(), c.after) << "after typing " << static_cast<int>(static_cast<unsigned char>(c.typed));
+        EXPECT_EQ(spin.Text(), c.after) << "after typing code " << (c.typed & 0xFF);
     }
     EXPECT_EQ(spin.Value(), -509);
 }
@@ -242,7 +245,8 @@ TEST_F(SpinEditTest, TypedCharactersOtherThanNumberCharactersAreRefused) {
 TEST_F(SpinEditTest, KeysTypedOnTheKeyboardAreFilteredToo) {
     ShowWithFocus(form->SpinEdit1);
     form->SpinEdit1.SetText("");
-    for (WORD key : {WORD('1'), WORD('A'), WORD('2'), WORD(VK_SPACE), WORD('Q'), WORD('3')}) e2e::PressKey(key);
+    for (WORD key : {WORD('1'), WORD('A'), WORD('2'), WORD(VK_SPACE), WORD('Q'), WORD('3')})
+        e2e::PressKey(key);
     Pump(150);
     EXPECT_EQ(form->SpinEdit1.Text(), "123");
 }
@@ -272,7 +276,8 @@ TEST_F(SpinEditTest, TheEditIsATabStopAndTheArrowsAreNot) {
         EXPECT_STREQ(name, UPDOWN_CLASSA);
         EXPECT_TRUE(GetWindowLongA(spin->Handle(), GWL_STYLE) & WS_TABSTOP);
         EXPECT_FALSE(GetWindowLongA(spin->UpDownHandle(), GWL_STYLE) & WS_TABSTOP);
-        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin->UpDownHandle(), UDM_GETBUDDY, 0, 0)), spin->Handle());
+        const auto buddy = SendMessageA(spin->UpDownHandle(), UDM_GETBUDDY, 0, 0);
+        EXPECT_EQ(reinterpret_cast<HWND>(buddy), spin->Handle());
     }
     ShowWithFocus(form->SpinEdit1);
     e2e::PressKey(VK_TAB);
