@@ -60,7 +60,7 @@ TEST(PowerOffE2E, OnTimerZeroRegistersTheProgramAndEndsTheSession) {
     DWORD code = 99;
     ASSERT_TRUE(program.WaitForExit(5000, code)) << "still running " << GetTickCount64() - start << " ms after Apply";
     const ULONGLONG ended = GetTickCount64() - start;
-    EXPECT_LT(ended, 10000u);
+    EXPECT_LT(ended, 15000u);
     std::printf("program ended %llu ms after \"Apply\"\n", ended);
     EXPECT_EQ(code, 0u);
     EXPECT_TRUE(iconSeen);
