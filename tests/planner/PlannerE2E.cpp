@@ -1,8 +1,8 @@
 #include "tests/planner/PlannerE2E.h"
 
-#include "tests/planner/Input.h"
-
 #include <cstdio>
+
+#include "tests/planner/Input.h"
 
 namespace planner_e2e {
 
