@@ -10,9 +10,8 @@ namespace ui {
 
 namespace {
 
-// Room for the dropped-down list below the selection field: the window's height
-// holds both.
-constexpr int kDroppedHeight = 200;
+// Drives shown at once in the dropped-down list; more scroll.
+constexpr int kDroppedRows = 8;
 
 // The network name of a mapped drive ("\\server\share"). The function lives in
 // mpr.dll, which only this needs: it is loaded from the system folder when asked.
@@ -46,13 +45,12 @@ std::string VolumeLabel(const std::string& root) {
 
 DriveComboBox::DriveComboBox(Form& owner, const Bounds& place) : Control(owner, place) {
     CreateChild(WC_COMBOBOXEXA, "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
-    SetWindowPos(window_, nullptr, 0, 0, place.width, place.height + kDroppedHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The shell's own list of small pictures, shared by every program: never destroyed here.
     SHFILEINFOA info{};
     const auto images = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoA("C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     if (images) SendMessageA(window_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+    Subclass();
     Refresh();
     char current[MAX_PATH] = {};
     const DWORD length = GetCurrentDirectoryA(MAX_PATH, current);
@@ -75,20 +73,52 @@ bool DriveComboBox::SetDrive(char letter) {
     return true;
 }
 
+void DriveComboBox::FitDroppedList() {
+    // A combo box's window height holds its field and its dropped-down list; the combo
+    // box inside the extended one keeps the height it was made with, so both are set.
+    HWND combo = reinterpret_cast<HWND>(SendMessageA(window_, CBEM_GETCOMBOCONTROL, 0, 0));
+    const auto itemHeight = SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    int field = Place().height;
+    if (GetComboBoxInfo(combo, &info)) field = std::max<int>(field, info.rcButton.bottom + info.rcButton.top);
+    const int rows = std::clamp(static_cast<int>(letters_.size()), 1, kDroppedRows);
+    // Beside the rows, the list's frame and the field's.
+    const int height = field + rows * static_cast<int>(std::max<LRESULT>(itemHeight, 1)) + 6;
+    for (HWND w : {window_, combo})
+        if (w) SetWindowPos(w, nullptr, 0, 0, Place().width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string DriveComboBox::ItemText(LRESULT index) const {
+    char text[MAX_PATH + 8] = {};
+    COMBOBOXEXITEMA item{};
+    item.mask = CBEIF_TEXT;
+    item.iItem = index;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(window_, CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
 std::vector<std::string> DriveComboBox::Items() const {
     std::vector<std::string> items;
     const auto count = SendMessageA(window_, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        char text[MAX_PATH + 8] = {};
-        COMBOBOXEXITEMA item{};
-        item.mask = CBEIF_TEXT;
-        item.iItem = i;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        SendMessageA(window_, CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        items.emplace_back(text);
-    }
+    for (LRESULT i = 0; i < count; ++i) items.push_back(ItemText(i));
     return items;
+}
+
+LRESULT DriveComboBox::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // The window's text is the drive shown, as with any drop-down list, for whoever
+    // reads it (screen readers, test drivers); the extended combo box alone gives none.
+    if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) {
+        const auto index = SendMessageA(window_, CB_GETCURSEL, 0, 0);
+        const std::string text = index >= 0 ? ItemText(index) : std::string();
+        if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+        if (wp == 0 || !lp) return 0;
+        lstrcpynA(reinterpret_cast<char*>(lp), text.c_str(), static_cast<int>(wp));
+        return static_cast<LRESULT>(std::min(text.size(), static_cast<size_t>(wp) - 1));
+    }
+    return CallOriginal(msg, wp, lp);
 }
 
 void DriveComboBox::Refresh() {
@@ -131,6 +161,7 @@ void DriveComboBox::Refresh() {
         letters_.push_back(letter);
     }
     SetThreadErrorMode(previousMode, nullptr);
+    FitDroppedList();
     // A drive that went away leaves the choice on the first one.
     if (chosen && !SetDrive(chosen) && !letters_.empty()) SendMessageA(window_, CB_SETCURSEL, 0, 0);
 }

@@ -23,6 +23,9 @@ public:
     void Refresh();
 
 private:
+    LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    std::string ItemText(LRESULT index) const;
+    void FitDroppedList();
     std::vector<char> letters_;
 };
 

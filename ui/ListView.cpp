@@ -221,7 +221,10 @@ void ListView::Flush() {
     };
     if (shownSelected_ >= 0 && shownSelected_ != selected_) setState(shownSelected_, 0, LVIS_SELECTED);
     if (shownFocused_ >= 0 && shownFocused_ != focused_) setState(shownFocused_, 0, LVIS_FOCUSED);
-    SendMessageA(window_, LVM_SETITEMCOUNT, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    // Under Wine a visible list takes tens of milliseconds to take a new count (its
+    // scroll bars), so a change that keeps the count (a caption set) does without.
+    if (SendMessageA(window_, LVM_GETITEMCOUNT, 0, 0) != count)
+        SendMessageA(window_, LVM_SETITEMCOUNT, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     if (focused_ >= 0 && focused_ < count) setState(focused_, LVIS_FOCUSED, LVIS_FOCUSED);
     if (selected_ >= 0 && selected_ < count) setState(selected_, LVIS_SELECTED, LVIS_SELECTED);
     if (ensureVisible_ >= 0 && ensureVisible_ < count) SendMessageA(window_, LVM_ENSUREVISIBLE, ensureVisible_, FALSE);

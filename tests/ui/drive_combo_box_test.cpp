@@ -1,0 +1,234 @@
+// The drive box: the drives the platform reports, with their labels and the shell's
+// pictures, the current directory's drive first chosen, and the letter chosen.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Driver.h"
+#include "ui/Application.h"
+#include "ui/DriveComboBox.h"
+#include "ui/Form.h"
+
+namespace {
+
+void Pump(DWORD ms = 0) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    do {
+        ui::Application::Get().ProcessMessages();
+        if (ms) Sleep(5);
+    } while (GetTickCount64() < end);
+}
+
+class DriveForm : public ui::Form {
+public:
+    DriveForm()
+        : ui::Form(ui::ToolWindowDesign("TDriveTestForm", " Drives", 300, 120)),
+          DriveComboBox1(*this, {128, 72, 153, 19}) {}
+    ui::DriveComboBox DriveComboBox1;
+};
+
+struct Drive {
+    char letter;
+    std::string text;
+    int icon;
+};
+
+// What the platform reports, drive by drive: the letter, a label for the kinds of
+// drive that have one worth reading (never a floppy or card: reading one would
+// spin it), and the shell's small picture.
+std::vector<Drive> ReportedDrives() {
+    std::vector<Drive> drives;
+    DWORD mode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &mode);
+    const DWORD bits = GetLogicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if (!(bits & (1u << i))) continue;
+        const char letter = static_cast<char>('A' + i);
+        const std::string root = std::string(1, letter) + ":\\";
+        std::string text = root.substr(0, 2);
+        const UINT type = GetDriveTypeA(root.c_str());
+        if (type == DRIVE_FIXED || type == DRIVE_CDROM || type == DRIVE_RAMDISK) {
+            char label[MAX_PATH + 1] = {};
+            if (GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0) &&
+                label[0])
+                text += std::string(" ") + label;
+        }
+        SHFILEINFOA info{};
+        SHGetFileInfoA(root.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+        drives.push_back({letter, text, info.iIcon});
+    }
+    SetThreadErrorMode(mode, nullptr);
+    return drives;
+}
+
+// The drive box's pictures as the control holds them.
+std::vector<int> ItemImages(HWND box) {
+    std::vector<int> images;
+    const auto count = SendMessageA(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        COMBOBOXEXITEMA item{};
+        item.mask = CBEIF_IMAGE;
+        item.iItem = i;
+        SendMessageA(box, CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        images.push_back(item.iImage);
+    }
+    return images;
+}
+
+class DriveComboBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::Get().Initialize("Tockmere");
+        GetCurrentDirectoryA(MAX_PATH, startDirectory);
+    }
+    void TearDown() override {
+        form.reset();
+        SetCurrentDirectoryA(startDirectory);
+        ui::Application::Get().Reset();
+    }
+    ui::DriveComboBox& Make(bool show = false) {
+        form = std::make_unique<DriveForm>();
+        if (show) {
+            form->Show();
+            SetForegroundWindow(form->Handle());
+            Pump(100);
+        }
+        return form->DriveComboBox1;
+    }
+    std::unique_ptr<DriveForm> form;
+    char startDirectory[MAX_PATH] = {};
+};
+
+TEST_F(DriveComboBoxTest, ListsTheDrivesThePlatformReportsWithTheShellsPictures) {
+    const std::vector<Drive> reported = ReportedDrives();
+    ASSERT_FALSE(reported.empty());
+    ui::DriveComboBox& box = Make();
+    std::vector<std::string> texts;
+    std::vector<int> icons;
+    for (const Drive& d : reported) {
+        texts.push_back(d.text);
+        icons.push_back(d.icon);
+    }
+    EXPECT_EQ(box.Items(), texts);
+    EXPECT_EQ(ItemImages(box.Handle()), icons);
+    // The shell's own picture list: the same one the shell hands every program.
+    SHFILEINFOA info{};
+    const auto system = SHGetFileInfoA("C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    EXPECT_EQ(SendMessageA(box.Handle(), CBEM_GETIMAGELIST, 0, 0), static_cast<LRESULT>(system));
+
+    char name[32] = {};
+    GetClassNameA(box.Handle(), name, sizeof name);
+    EXPECT_STREQ(name, WC_COMBOBOXEXA);
+    const LONG style = GetWindowLongA(box.Handle(), GWL_STYLE);
+    EXPECT_EQ(style & (WS_TABSTOP | WS_VISIBLE), WS_TABSTOP | WS_VISIBLE);
+    EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
+}
+
+TEST_F(DriveComboBoxTest, StartsOnTheDriveOfTheCurrentDirectory) {
+    int tried = 0;
+    for (const Drive& d : ReportedDrives()) {
+        const std::string root = std::string(1, d.letter) + ":\\";
+        if (GetDriveTypeA(root.c_str()) != DRIVE_FIXED || !SetCurrentDirectoryA(root.c_str())) continue;
+        ui::DriveComboBox& box = Make();
+        EXPECT_EQ(box.Drive(), d.letter);
+        EXPECT_EQ(e2e::TextOf(box.Handle()), d.text);  // what the field shows
+        ++tried;
+    }
+    EXPECT_GE(tried, 1);
+}
+
+TEST_F(DriveComboBoxTest, GivesTheLetterChosenFromCodeByMessageOrByTheUser) {
+    const std::vector<Drive> reported = ReportedDrives();
+    ui::DriveComboBox& box = Make(true);
+    EXPECT_TRUE(box.SetDrive(static_cast<char>(reported.back().letter - 'A' + 'a')));  // either case
+    EXPECT_EQ(box.Drive(), reported.back().letter);
+    char unlisted = 0;
+    for (char c = 'Z'; c >= 'A' && !unlisted; --c)
+        if (!(GetLogicalDrives() & (1u << (c - 'A')))) unlisted = c;
+    EXPECT_FALSE(box.SetDrive(unlisted));
+    EXPECT_EQ(box.Drive(), reported.back().letter);
+
+    // As an automation client does it: the selection message, then the notification.
+    SendMessageA(box.Handle(), CB_SETCURSEL, 0, 0);
+    SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box.Handle()));
+    EXPECT_EQ(box.Drive(), reported.front().letter);
+    EXPECT_EQ(SendMessageA(box.Handle(), CB_GETCURSEL, 0, 0), 0);
+
+    if (reported.size() < 2) GTEST_SKIP() << "one drive only: nothing to pick with the pointer";
+    // As the user does it: open the list with a click, click the last drive.
+    ASSERT_TRUE(e2e::Click(box.Handle()));
+    Pump(200);
+    HWND combo = reinterpret_cast<HWND>(SendMessageA(box.Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    ASSERT_TRUE(IsWindowVisible(info.hwndList));
+    // Up to eight drives show at once, without scrolling.
+    RECT listArea{};
+    GetClientRect(info.hwndList, &listArea);
+    const auto rowHeight = SendMessageA(info.hwndList, LB_GETITEMHEIGHT, 0, 0);
+    EXPECT_GE(listArea.bottom, static_cast<LONG>(std::min<size_t>(reported.size(), 8) * rowHeight));
+    const int last = static_cast<int>(reported.size()) - 1;
+    RECT item{};
+    SendMessageA(info.hwndList, LB_GETITEMRECT, last, reinterpret_cast<LPARAM>(&item));
+    POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(info.hwndList, &p);
+    ASSERT_TRUE(e2e::ClickAt(p.x, p.y));
+    Pump(200);
+    EXPECT_FALSE(IsWindowVisible(info.hwndList));
+    EXPECT_EQ(box.Drive(), reported.back().letter);
+
+    // And with the keyboard: up one.
+    box.Focus();
+    e2e::PressKey(VK_UP);
+    Pump(100);
+    EXPECT_EQ(box.Drive(), reported[reported.size() - 2].letter);
+}
+
+TEST_F(DriveComboBoxTest, ReadsTheDrivesAgainKeepingTheChoice) {
+    // A drive of the session's own, on a letter nobody uses, removed again at the end.
+    char letter = 0;
+    for (char c = 'R'; c <= 'Y' && !letter; ++c)
+        if (!(GetLogicalDrives() & (1u << (c - 'A')))) letter = c;
+    ASSERT_NE(letter, 0);
+    const std::string device = std::string(1, letter) + ":";
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+
+    auto texts = [] {
+        std::vector<std::string> t;
+        for (const Drive& d : ReportedDrives()) t.push_back(d.text);
+        return t;
+    };
+    ui::DriveComboBox& box = Make();
+    const char chosen = box.Drive();
+    ASSERT_NE(chosen, '\0');
+    const std::vector<std::string> before = texts();
+    ASSERT_TRUE(DefineDosDeviceA(0, device.c_str(), windows));
+    const std::vector<std::string> reportedWithIt = texts();
+    box.Refresh();
+    const std::vector<std::string> withIt = box.Items();
+    const char keptChoice = box.Drive();
+    const bool picked = box.SetDrive(letter);
+    const char pickedLetter = box.Drive();
+    DefineDosDeviceA(DDD_REMOVE_DEFINITION, device.c_str(), windows);
+
+    EXPECT_EQ(reportedWithIt.size(), before.size() + 1);
+    EXPECT_EQ(withIt, reportedWithIt);
+    EXPECT_EQ(keptChoice, chosen);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(pickedLetter, letter);
+
+    box.Refresh();  // the chosen drive went: the choice falls back on the first drive
+    EXPECT_EQ(box.Items(), before);
+    EXPECT_EQ(box.Drive(), ReportedDrives().front().letter);
+}
+
+}  // namespace
