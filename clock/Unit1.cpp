@@ -108,8 +108,12 @@ void TForm1::Timer2Timer() {
     POINT p{kRevealRight, kRevealBottom};
     GetCursorPos(&p);
     if (!InRevealCorner(p)) {
-        SetLeft(kOutLeft);
-        Hide();
+        // Nothing else moves the clock, so one already out and hidden is left alone:
+        // four polls a second then cost no window-system calls beyond the pointer's.
+        if (Visible() || Left() != kOutLeft) {
+            SetLeft(kOutLeft);
+            Hide();
+        }
         return;
     }
     GetTime();

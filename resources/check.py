@@ -2,7 +2,8 @@
 """Re-reads the committed pictures and checks them against how they must look.
 
 The expected digits and discs are drawn here a second time, as text, so a
-slip in generate.py's tables cannot hide itself. Reads only; writes nothing.
+slip in generate.py's tables cannot hide itself; the glyphs and the banner
+are checked for size, depth, ground and the colours of what they show. Reads only; writes nothing.
 Exits non-zero on the first mismatch.
 """
 import os
@@ -235,6 +236,161 @@ def check_icon():
            "globe.ico: the depths of one size have different outlines")
 
 
+def read_any_bmp(name):
+    """(bits per pixel, RGB rows top first) of an uncompressed bottom-up BMP."""
+    with open(os.path.join(HERE, name), "rb") as f:
+        data = f.read()
+    magic, size, _, _, offset = struct.unpack_from("<2sIHHI", data, 0)
+    expect(magic == b"BM" and size == len(data), name + ": file header")
+    (hsize, width, height, planes, bpp, compression, _, _, _, used,
+     _) = struct.unpack_from("<IiiHHIIiiII", data, 14)
+    expect(hsize == 40 and height > 0 and planes == 1 and compression == 0,
+           name + ": not a plain bottom-up BITMAPINFOHEADER bitmap")
+    expect(bpp in (4, 8, 24), name + ": %d bits per pixel" % bpp)
+    entries = 1 << bpp if bpp <= 8 else 0
+    expect(used in (0, entries), name + ": palette size")
+    palette = read_palette(data, 14 + 40, entries)
+    expect(offset == 14 + 40 + 4 * entries, name + ": pixel offset")
+    row = stride(width, bpp)
+    expect(len(data) == offset + row * height, name + ": pixel data length")
+    rows = []
+    for y in range(height):
+        start = offset + (height - 1 - y) * row
+        if bpp == 24:
+            line = data[start:start + 3 * width]
+            rows.append([(line[3 * x + 2], line[3 * x + 1], line[3 * x])
+                         for x in range(width)])
+        else:
+            rows.append([palette[i] for i in unpack_row(data[start:], width, bpp)])
+    return bpp, rows, palette
+
+
+MAGENTA = (255, 0, 255)
+
+
+def greyish(c, spread=16):
+    return max(c) - min(c) <= spread
+
+
+def is_gold(c):
+    r, g, b = c
+    return r > 130 and r > g > b and g > 0.55 * r and b < 0.6 * g
+
+
+def is_straw(c):
+    r, g, b = c
+    return r > 180 and 120 < g < r and b < 120
+
+
+# name: (width, height, bits per pixel, ground)
+GLYPHS = {
+    "CLOCKGLYPH": (30, 33, 8, MAGENTA),
+    "CHIPGLYPH": (34, 28, 8, MAGENTA),
+    "BROOMGLYPH": (34, 32, 8, BLACK),
+    "CUBESGLYPH": (32, 32, 4, BLACK),
+    "CROSSGLYPH": (26, 24, 24, MAGENTA),
+    "OPTIMIZE": (45, 37, 8, MAGENTA),
+}
+
+
+def subject(rows, ground):
+    return [(x, y, c) for y, row in enumerate(rows) for x, c in enumerate(row)
+            if c != ground]
+
+
+def check_glyphs():
+    for name, (width, height, bpp, ground) in GLYPHS.items():
+        where = name + ".bmp"
+        depth, rows, palette = read_any_bmp(where)
+        expect((len(rows[0]), len(rows), depth) == (width, height, bpp),
+               "%s: %dx%d %d-bit" % (where, len(rows[0]), len(rows), depth))
+        if bpp == 4:
+            expect(set(palette) == VGA16, where + ": not the 16 VGA colours")
+        # The button draws the lower-left pixel's colour transparent: the
+        # picture stands free of its ground on every side.
+        expect(rows[-1][0] == ground, where + ": lower-left pixel is not the ground")
+        for x, y in ((0, 0), (width - 1, 0), (width - 1, height - 1)):
+            expect(rows[y][x] == ground, "%s: corner %d,%d" % (where, x, y))
+        if ground == MAGENTA:
+            # A blended edge would show as a pink fringe on the palette.
+            for x, y, c in subject(rows, ground):
+                expect(not (c[0] > 150 and c[2] > 150 and c[1] < 100),
+                       "%s: magenta fringe at %d,%d %s" % (where, x, y, c))
+        shown = subject(rows, ground)
+        expect(len(shown) > width * height // 4,
+               "%s: only %d pixels drawn" % (where, len(shown)))
+
+    _, rows, _ = read_any_bmp("CLOCKGLYPH.bmp")
+    shown = subject(rows, MAGENTA)
+    gold = [p for p in shown if is_gold(p[2])]
+    expect(len(gold) > len(shown) // 4, "CLOCKGLYPH: not mostly gold")
+    expect(any(is_gold(c) for c in rows[31]), "CLOCKGLYPH: no gold stand at the bottom")
+    face = [c for row in rows[8:19] for c in row[10:21]]
+    expect(sum(min(c) > 200 for c in face) > len(face) // 2,
+           "CLOCKGLYPH: no light face in the middle")
+    expect(any(not greyish(c, 40) and c[0] > 150 and c[1] < 60 for c in face),
+           "CLOCKGLYPH: no red second hand")
+
+    for name in ("CHIPGLYPH", "OPTIMIZE"):
+        _, rows, _ = read_any_bmp(name + ".bmp")
+        shown = subject(rows, MAGENTA)
+        expect(all(greyish(c) for _, _, c in shown), name + ": not all grey")
+        # Silver legs below the body, on the lowest drawn rows.
+        bottom = max(y for _, _, y in [(0, 0, p[1]) for p in shown])
+        legs = [c for x, y, c in shown if y >= bottom - 2]
+        expect(len(legs) >= 6 and all(c[0] > 110 for c in legs),
+               name + ": no light legs at the bottom")
+
+    _, rows, _ = read_any_bmp("BROOMGLYPH.bmp")
+    shown = subject(rows, BLACK)
+    expect(sum(is_straw(c) for _, _, c in shown) >= 40, "BROOMGLYPH: no straw")
+    expect(sum(greyish(c) and min(c) > 100 for _, _, c in shown) >= 150,
+           "BROOMGLYPH: no grey disk")
+    expect(any(c[0] > 100 and c[1] < c[0] * 0.75 and c[2] < c[1]
+               for x, y, c in shown if x > 26 and y < 6),
+           "BROOMGLYPH: no brown handle at the top right")
+
+    _, rows, _ = read_any_bmp("CUBESGLYPH.bmp")
+    shown = subject(rows, BLACK)
+    expect(sum(c == (0, 255, 255) for _, _, c in shown) >= 60, "CUBESGLYPH: little cyan")
+    expect(sum(c == (0, 128, 128) for _, _, c in shown) >= 30, "CUBESGLYPH: no teal chequer")
+    expect(sum(c == (255, 255, 0) for _, _, c in shown) >= 10, "CUBESGLYPH: no star")
+
+    _, rows, _ = read_any_bmp("CROSSGLYPH.bmp")
+    for t in range(5, 19):
+        for x in (4 + t * 18 // 17 - 1, 21 - t * 18 // 17 + 1):
+            c = rows[t][x]
+            expect(c[0] > 100 and c[1] < 100 and c[2] < 100,
+                   "CROSSGLYPH: %d,%d on a bar is %s, not red" % (x, t, c))
+    for y in range(24):
+        for x in range(26):
+            mirror = rows[y][25 - x]
+            expect((rows[y][x] == MAGENTA) == (mirror == MAGENTA),
+                   "CROSSGLYPH: not symmetric at %d,%d" % (x, y))
+    for x, y in ((12, 2), (12, 21), (2, 11), (23, 11)):
+        expect(rows[y][x] == MAGENTA, "CROSSGLYPH: %d,%d between the arms" % (x, y))
+
+
+def check_banner():
+    depth, rows, _ = read_any_bmp("BANNER.bmp")
+    expect((len(rows[0]), len(rows)) == (200, 40), "BANNER: size")
+    expect(depth == 24, "BANNER: not true colour")
+    expect(all(greyish(c, 14) for row in rows for c in row), "BANNER: not grey")
+    for x, y in ((0, 0), (199, 0), (0, 39), (199, 39), (100, 1), (3, 20)):
+        expect(70 < rows[y][x][0] < 240, "BANNER: ground at %d,%d" % (x, y))
+    dark = [(x, y) for y, row in enumerate(rows) for x, c in enumerate(row)
+            if c[0] < 80]
+    expect(0.08 < len(dark) / 8000 < 0.35, "BANNER: %d dark pixels" % len(dark))
+    xs = [x for x, _ in dark]
+    ys = [y for _, y in dark]
+    expect(min(xs) < 40 and max(xs) > 160, "BANNER: the name does not span it")
+    expect(min(ys) >= 2 and max(ys) <= 37, "BANNER: letters touch the edge")
+    # Eight letters: runs of columns with ink, split by columns without.
+    columns = [any(rows[y][x][0] < 80 for y in range(40)) for x in range(200)]
+    letters = sum(1 for x in range(200) if columns[x] and (x == 0 or not columns[x - 1]))
+    expect(letters == 8, "BANNER: %d separate letters, not 8" % letters)
+
+
 def check_up_to_date():
     sys.dont_write_bytecode = True          # keep the folder clean
     sys.path.insert(0, HERE)
@@ -249,6 +405,8 @@ def main():
     check_digits()
     check_discs()
     check_icon()
+    check_glyphs()
+    check_banner()
     if "--quick" not in sys.argv:
         check_up_to_date()
     print("pictures ok")

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws Tockmere's pictures: the clock digits, the status discs and the icon.
+"""Draws Tockmere's pictures: the clock digits, the status discs, the icon,
+the palette's banner and button glyphs, and the memory monitor's button glyph.
 
 The output is committed; the build only links it. Run this again after
 changing a picture, then `python3 check.py` to confirm the files.
@@ -327,6 +328,413 @@ def globe_images(size):
     ]
 
 
+# ---------------------------------------------------------------- pictures
+
+def bmp_8bit(pixels):
+    """A 256-colour .bmp file from rows of RGB, top row first."""
+    palette = []
+    index = {}
+    for row in pixels:
+        for colour in row:
+            if colour not in index:
+                index[colour] = len(palette)
+                palette.append(colour)
+    if len(palette) > 256:
+        raise ValueError("more than 256 colours: %d" % len(palette))
+    data = pack_rows([[index[c] for c in row] for row in pixels], 8)
+    offset = 14 + 40 + 256 * 4
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = info_header(len(pixels[0]), len(pixels), 8, len(data), 256)
+    return header + info + palette_bytes(palette, 256) + data
+
+
+def bmp_24bit(pixels):
+    """A true-colour .bmp file from rows of RGB, top row first."""
+    width = len(pixels[0])
+    data = bytearray()
+    for row in reversed(pixels):
+        line = b"".join(bytes((b, g, r)) for r, g, b in row)
+        data += line.ljust(row_bytes(width, 24), b"\0")
+    offset = 14 + 40
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = info_header(width, len(pixels), 24, len(data), 0)
+    return header + info + bytes(data)
+
+
+def bmp_vga(pixels):
+    """A 16-colour .bmp file from rows of RGB that are all VGA colours."""
+    return bmp_4bit([[VGA.index(c) for c in row] for row in pixels])
+
+
+class Canvas:
+    """RGB pixels, top row first. Shapes are tests on a pixel's centre, so
+    edges stay hard: a glyph's ground colour is its transparent colour, and a
+    blended edge pixel would show as a fringe of that colour."""
+
+    def __init__(self, width, height, ground):
+        self.width, self.height = width, height
+        self.px = [[ground] * width for _ in range(height)]
+
+    def fill(self, inside, colour):
+        """Paints every pixel whose centre passes `inside(x, y)`; `colour` may be
+        a function of the pixel (x, y)."""
+        for y in range(self.height):
+            for x in range(self.width):
+                if inside(x + 0.5, y + 0.5):
+                    self.px[y][x] = colour(x, y) if callable(colour) else colour
+
+    def put(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.px[y][x] = colour
+
+
+def polygon(points):
+    def inside(x, y):
+        hit = False
+        for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                hit = not hit
+        return hit
+    return inside
+
+
+def ellipse(cx, cy, rx, ry=None):
+    ry = rx if ry is None else ry
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+
+
+def segment_distance(x, y, x0, y0, x1, y1):
+    dx, dy = x1 - x0, y1 - y0
+    t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - x0 - t * dx, y - y0 - t * dy)
+
+
+def stroke(x0, y0, x1, y1, width):
+    return lambda x, y: segment_distance(x, y, x0, y0, x1, y1) <= width / 2
+
+
+def both(*tests):
+    return lambda x, y: all(t(x, y) for t in tests)
+
+
+def either(*tests):
+    return lambda x, y: any(t(x, y) for t in tests)
+
+
+def shade(light, dark, x0, y0, x1, y1):
+    """A colour that runs from `light` at (x0, y0) to `dark` at (x1, y1)."""
+    length = (x1 - x0) ** 2 + (y1 - y0) ** 2
+
+    def colour(x, y):
+        t = ((x + 0.5 - x0) * (x1 - x0) + (y + 0.5 - y0) * (y1 - y0)) / length
+        t = max(0.0, min(1.0, t))
+        return tuple(round(a + (b - a) * t) for a, b in zip(light, dark))
+    return colour
+
+
+MAGENTA = (255, 0, 255)
+GOLD_LIGHT, GOLD, GOLD_DARK = (255, 226, 120), (222, 170, 36), (140, 96, 16)
+
+
+def desk_clock():
+    """A round desk clock with a white face at ten past ten, on a gold stand."""
+    c = Canvas(30, 33, MAGENTA)
+    cx, cy = 15, 13
+    # Stand first: the bezel overlaps its neck.
+    c.fill(polygon([(12, 22), (18, 22), (19, 28), (11, 28)]),
+           shade(GOLD_LIGHT, GOLD_DARK, 11, 22, 19, 28))
+    c.fill(polygon([(7, 28), (23, 28), (26, 32), (4, 32)]),
+           shade(GOLD_LIGHT, GOLD_DARK, 6, 28, 24, 33))
+    c.fill(polygon([(4, 31), (26, 31), (26, 33), (4, 33)]), GOLD_DARK)
+    # Two little bells on top.
+    for bx in (6.5, 23.5):
+        c.fill(ellipse(bx, 3.5, 3.2, 2.8), shade(GOLD_LIGHT, GOLD_DARK,
+                                                  bx - 3, 1, bx + 3, 6))
+    c.fill(ellipse(cx + 0.5, cy + 0.5, 12.4), shade(GOLD_LIGHT, GOLD_DARK,
+                                                   4, 2, 26, 25))
+    c.fill(ellipse(cx + 0.5, cy + 0.5, 10.3), (110, 70, 10))
+    c.fill(ellipse(cx + 0.5, cy + 0.5, 9.6), shade((255, 255, 255), (212, 212, 220),
+                                                  8, 6, 23, 22))
+    # Hour marks, the quarters longer.
+    for hour in range(12):
+        a = math.radians(hour * 30)
+        r0 = 6.8 if hour % 3 == 0 else 8.0
+        c.fill(stroke(cx + 0.5 + r0 * math.sin(a), cy + 0.5 - r0 * math.cos(a),
+                      cx + 0.5 + 8.8 * math.sin(a), cy + 0.5 - 8.8 * math.cos(a),
+                      1.3), (40, 40, 48))
+    for angle, length, width, colour in ((-60, 5.0, 2.0, (24, 24, 32)),
+                                         (60, 7.5, 1.4, (24, 24, 32)),
+                                         (180, 7.5, 0.9, (210, 20, 20))):
+        a = math.radians(angle)
+        c.fill(stroke(cx + 0.5, cy + 0.5, cx + 0.5 + length * math.sin(a),
+                      cy + 0.5 - length * math.cos(a), width), colour)
+    c.fill(ellipse(cx + 0.5, cy + 0.5, 1.2), (24, 24, 32))
+    return c.px
+
+
+def chip_picture(width, height, body, legs, depth, top_light):
+    """A grey IC in perspective: the top face, its front and right sides, and
+    a row of silver legs along both long sides, bent down to the board."""
+    c = Canvas(width, height, MAGENTA)
+    (ax, ay), (bx, by), (dx, dy) = body   # back-left corner, long edge, short edge
+    tl = (ax, ay)
+    tr = (ax + bx, ay + by)
+    br = (ax + bx + dx, ay + by + dy)
+    bl = (ax + dx, ay + dy)
+    down = depth
+    silver, silver_dark = (214, 214, 222), (132, 132, 144)
+
+    def leg_row(edge_from, step, out, behind):
+        for i in range(legs):
+            t = (i + 0.5) / legs
+            x0 = edge_from[0] + bx * t
+            y0 = edge_from[1] + by * t
+            shoulder = (x0 + out[0], y0 + out[1])
+            foot = (shoulder[0], shoulder[1] + down + 1.5)
+            w = max(1.6, math.hypot(bx, by) / legs * 0.5)
+            colour = silver_dark if behind else shade(silver, silver_dark, 0,
+                                                      shoulder[1], 0, foot[1] + 1)
+            c.fill(either(stroke(x0, y0 + down / 2, *shoulder, w),
+                          stroke(*shoulder, *foot, w)), colour)
+
+    # Legs behind the body first, then the body, then the front legs.
+    leg_row(tl, 1, (-dx * 0.16, -dy * 0.16), True)
+    c.fill(polygon([bl, br, (br[0], br[1] + down), (bl[0], bl[1] + down)]),
+           shade((96, 96, 106), (60, 60, 70), 0, bl[1], 0, bl[1] + down))
+    c.fill(polygon([tr, br, (br[0], br[1] + down), (tr[0], tr[1] + down)]),
+           (78, 78, 88))
+    c.fill(polygon([tl, tr, br, bl]), shade(top_light, (118, 118, 130),
+                                           tl[0], tl[1], br[0], br[1]))
+    # Light top edge, and the pin-1 notch on the left short side.
+    c.fill(stroke(tl[0] + 0.6, tl[1] + 0.5, tr[0] - 0.6, tr[1] + 0.5, 1.0),
+           (196, 196, 206))
+    mx, my = (tl[0] + bl[0]) / 2, (tl[1] + bl[1]) / 2
+    c.fill(both(ellipse(mx, my, abs(dx) * 0.22 + 1.2, abs(dy) * 0.22 + 1.2),
+                polygon([tl, tr, br, bl])), (84, 84, 94))
+    # Markings: two faint printed lines along the top.
+    for t, length in ((0.42, 0.55), (0.62, 0.35)):
+        sx = tl[0] + dx * t + bx * 0.25
+        sy = tl[1] + dy * t + by * 0.25
+        c.fill(stroke(sx, sy, sx + bx * length, sy + by * length, 0.9),
+               (172, 172, 184))
+    leg_row(bl, 1, (dx * 0.28, dy * 0.28), False)
+    return c.px
+
+
+def small_chip():
+    return chip_picture(34, 28, body=((6, 5), (24, 0), (-3, 12)), legs=6,
+                        depth=4, top_light=(170, 170, 182))
+
+
+def big_chip():
+    return chip_picture(45, 37, body=((11, 6), (28, 5), (-6, 14)), legs=7,
+                        depth=5, top_light=(176, 176, 188))
+
+
+def broom_over_disk():
+    """A hard disk seen from above, its platter swept by a straw broom."""
+    ground = (0, 0, 0)
+    c = Canvas(34, 32, ground)
+    # Drive case, rounded corners, then the platter with its rings and hub.
+    case = either(polygon([(3, 9), (27, 9), (27, 31), (3, 31)]))
+    c.fill(case, shade((196, 198, 206), (112, 114, 124), 3, 9, 27, 31))
+    c.fill(stroke(3.5, 30.5, 26.5, 30.5, 1.0), (84, 86, 96))
+    c.fill(stroke(26.5, 9.5, 26.5, 30.5, 1.0), (84, 86, 96))
+    for corner in ((3, 9), (26, 9), (3, 30), (26, 30)):
+        c.put(*corner, ground)
+    c.fill(ellipse(14.5, 19.5, 9.2), (70, 72, 84))
+    c.fill(ellipse(14.5, 19.5, 8.4), shade((236, 238, 246), (150, 154, 170),
+                                         7, 12, 22, 27))
+    for r in (6.2, 4.2):
+        c.fill(both(ellipse(14.5, 19.5, r), lambda x, y, r=r: not ellipse(
+            14.5, 19.5, r - 1.0)(x, y)), (178, 182, 196))
+    c.fill(ellipse(14.5, 19.5, 2.0), (90, 92, 104))
+    # Head arm from the lower right corner onto the platter.
+    c.fill(stroke(24.5, 28.5, 18.5, 21.0, 2.2), (58, 60, 70))
+    c.fill(ellipse(24.5, 28.5, 1.8), (40, 42, 52))
+    # Broom: handle from the top right, straw fanned out over the platter.
+    c.fill(stroke(32.2, 1.2, 19.5, 13.5, 2.4), shade((196, 128, 64), (112, 62, 22),
+                                                   33, 0, 19, 14))
+    head = polygon([(20.0, 11.0), (23.0, 14.5), (14.0, 25.0), (5.5, 20.5)])
+    straw = [(250, 214, 96), (228, 182, 64), (196, 146, 40), (246, 200, 80)]
+    c.fill(head, lambda x, y: straw[(x * 3 + y * 2) % 4 if (x - y) % 3 else 2])
+    c.fill(stroke(19.0, 11.5, 22.5, 15.0, 2.0), (200, 40, 30))   # binding
+    # Dust thrown up where it sweeps.
+    for x, y in ((3, 24), (2, 18), (5, 27), (1, 22)):
+        c.put(x, y, (170, 170, 170))
+    return c.px
+
+
+def cubes_and_wand():
+    """Two chequered cyan cubes stacked in isometric view, and a magic wand."""
+    ground = VGA[BLACK]
+    c = Canvas(32, 32, ground)
+    cyan, teal, white, silver = VGA[14], VGA[6], VGA[WHITE], VGA[7]
+    navy, yellow = VGA[NAVY], VGA[YELLOW]
+
+    def cube(ox, oy, s, squares):
+        # Screen axes of an isometric cube of edge s, top vertex at (ox, oy).
+        ex, ey = s * 0.866, s * 0.5
+        faces = [
+            ((ox, oy), (ex, ey), (-ex, ey), (white, cyan)),            # top
+            ((ox - ex, oy + ey), (ex, ey), (0, s), (cyan, teal)),      # left
+            ((ox, oy + 2 * ey), (ex, -ey), (0, s), (teal, navy)),      # right
+        ]
+        for (px, py), (ux, uy), (vx, vy), (a, b) in faces:
+            det = ux * vy - uy * vx
+
+            def local(x, y, px=px, py=py, ux=ux, uy=uy, vx=vx, vy=vy, det=det):
+                rx, ry = x - px, y - py
+                return (rx * vy - ry * vx) / det, (ux * ry - uy * rx) / det
+
+            def inside(x, y, local=local):
+                u, v = local(x, y)
+                return 0 <= u < 1 and 0 <= v < 1
+
+            def colour(x, y, local=local, a=a, b=b):
+                u, v = local(x + 0.5, y + 0.5)
+                return a if (int(u * squares) + int(v * squares)) % 2 == 0 else b
+            c.fill(inside, colour)
+        # Seams from the near corner, so the three faces read as a solid.
+        near = (ox, oy + 2 * ey)
+        for far in ((ox - ex, oy + ey), (ox + ex, oy + ey), (ox, oy + 2 * ey + s)):
+            c.fill(stroke(*near, *far, 0.9), ground)
+
+    cube(11.5, 1.0, 11.0, 2)
+    cube(21.5, 15.0, 8.0, 2)
+    # Wand rising at the right, white with a silver grip, a star where it points.
+    c.fill(stroke(30.5, 30.5, 25.0, 9.5, 2.0), white)
+    c.fill(stroke(30.5, 30.5, 29.6, 27.0, 2.0), silver)
+    star = []
+    for i in range(10):
+        a = math.radians(i * 36 - 90)
+        r = 4.6 if i % 2 == 0 else 1.9
+        star.append((25.6 + r * math.cos(a), 6.0 + r * math.sin(a)))
+    c.fill(polygon(star), yellow)
+    for x, y in ((30, 2), (19, 4), (30, 11), (21, 10)):
+        c.put(x, y, white if (x + y) % 2 else yellow)
+    return c.px
+
+
+def red_cross():
+    """A bold red X with a lit upper edge and a dark rim."""
+    c = Canvas(26, 24, MAGENTA)
+    bars = [(4.0, 3.5, 22.0, 20.5), (22.0, 3.5, 4.0, 20.5)]
+    half = 3.4
+
+    def distance(x, y):
+        return min(segment_distance(x, y, *b) for b in bars)
+
+    def colour(x, y):
+        d = distance(x + 0.5, y + 0.5)
+        if d > half - 1.0:
+            return (128, 0, 0)
+        # Lighter towards the top, like light from above.
+        t = y / 24
+        return (round(255 - 50 * t), round(80 - 80 * t), round(80 - 80 * t))
+    c.fill(lambda x, y: distance(x, y) <= half, colour)
+    return c.px
+
+
+# Strokes of the banner's letters on a grid where the baseline is y = 0, the
+# x-height 1 and the cap height 1.45; arcs as (cx, cy, rx, ry, from, to) in
+# degrees, counter-clockwise from the right, y up.
+LETTERS = {
+    "T": (0.95, [[(0.0, 1.45), (0.95, 1.45)], [(0.475, 1.45), (0.475, 0.0)]], []),
+    "o": (0.86, [], [(0.43, 0.5, 0.43, 0.5, 0, 360)]),
+    "c": (0.78, [], [(0.43, 0.5, 0.43, 0.5, 45, 315)]),
+    "k": (0.76, [[(0.0, 1.45), (0.0, 0.0)], [(0.7, 1.0), (0.04, 0.36)],
+                 [(0.3, 0.58), (0.74, 0.0)]], []),
+    "m": (1.30, [[(0.0, 1.0), (0.0, 0.0)], [(0.65, 0.62), (0.65, 0.0)],
+                 [(1.30, 0.62), (1.30, 0.0)]],
+          [(0.325, 0.62, 0.325, 0.38, 0, 180), (0.975, 0.62, 0.325, 0.38, 0, 180)]),
+    "e": (0.86, [[(0.02, 0.5), (0.84, 0.5)]], [(0.43, 0.5, 0.43, 0.5, 0, 320)]),
+    "r": (0.56, [[(0.0, 1.0), (0.0, 0.0)]], [(0.42, 0.55, 0.42, 0.45, 90, 180),
+                                            ]),
+}
+
+
+def letter_polylines(text, scale, x0, baseline, gap):
+    lines, x = [], x0
+    for ch in text:
+        width, straight, arcs = LETTERS[ch]
+        for line in straight:
+            lines.append([(x + u * scale, baseline - v * scale) for u, v in line])
+        for cx, cy, rx, ry, a0, a1 in arcs:
+            steps = max(8, int(abs(a1 - a0) / 8))
+            lines.append([(x + (cx + rx * math.cos(math.radians(a))) * scale,
+                           baseline - (cy + ry * math.sin(math.radians(a))) * scale)
+                          for a in (a0 + (a1 - a0) * i / steps for i in range(steps + 1))])
+        x += width * scale + gap
+    return lines, x - gap
+
+
+def text_coverage(lines, width, height, weight, samples=4):
+    """Share of each pixel within `weight / 2` of the letter strokes."""
+    segments = [(p, q) for line in lines for p, q in zip(line, line[1:])]
+    out = []
+    for py in range(height):
+        row = []
+        near = [s for s in segments if min(s[0][1], s[1][1]) - weight < py + 1
+                and max(s[0][1], s[1][1]) + weight > py]
+        for px in range(width):
+            close = [s for s in near if min(s[0][0], s[1][0]) - weight < px + 1
+                     and max(s[0][0], s[1][0]) + weight > px]
+            hits = 0
+            if close:
+                for j in range(samples):
+                    for i in range(samples):
+                        x = px + (i + 0.5) / samples
+                        y = py + (j + 0.5) / samples
+                        if any(segment_distance(x, y, *p, *q) <= weight / 2
+                               for p, q in close):
+                            hits += 1
+            row.append(hits / samples ** 2)
+        out.append(row)
+    return out
+
+
+def banner():
+    """200 x 40: the product name in dark letters on a grey ground, embossed."""
+    width, height, scale, gap = 200, 40, 19.0, 4.5
+    lines, right = letter_polylines("Tockmere", scale, 0, 0, gap)
+    shift_x = (width - right) / 2
+    baseline = 33.5
+    lines = [[(x + shift_x, y + baseline) for x, y in line] for line in lines]
+    ink = text_coverage(lines, width, height, 4.2)
+    glow = text_coverage([[(x + 1, y + 1) for x, y in line] for line in lines],
+                         width, height, 4.2)
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            # Ground: a soft vertical gradient with a light top and dark bottom edge.
+            g = 196 - 36 * y / (height - 1)
+            ground = (g, g, g + 6)
+            if y == 0:
+                ground = (226, 226, 232)
+            elif y == height - 1:
+                ground = (110, 110, 116)
+            lit = tuple(min(255, v + 48) for v in ground)
+            colour = [a + (b - a) * glow[y][x] for a, b in zip(ground, lit)]
+            colour = [a + (b - a) * ink[y][x] for a, b in zip(colour, (36, 38, 48))]
+            row.append(tuple(round(v) for v in colour))
+        rows.append(row)
+    return rows
+
+
+PICTURES = {
+    # name: (writer, drawing)
+    "BANNER": (bmp_24bit, banner),
+    "CLOCKGLYPH": (bmp_8bit, desk_clock),
+    "CHIPGLYPH": (bmp_8bit, small_chip),
+    "BROOMGLYPH": (bmp_8bit, broom_over_disk),
+    "CUBESGLYPH": (bmp_vga, cubes_and_wand),
+    "CROSSGLYPH": (bmp_24bit, red_cross),
+    "OPTIMIZE": (bmp_8bit, big_chip),
+}
+
+
 # ---------------------------------------------------------------- main
 
 def build():
@@ -335,6 +743,8 @@ def build():
         files[name + ".bmp"] = disc(fill, rim)
     files["globe.ico"] = ico([im for size in (48, 32, 16)
                               for im in globe_images(size)])
+    for name, (writer, drawing) in PICTURES.items():
+        files[name + ".bmp"] = writer(drawing())
     return files
 
 

@@ -1,0 +1,103 @@
+// The tool palette of the real tockmere.exe, opened from the clock's disc and used
+// with the pointer.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/clock/PaletteDriver.h"
+#include "tests/e2e/Driver.h"
+
+namespace {
+
+const std::string kExe = e2e::WindowsPath(TOCKMERE_EXE);
+
+using palette::RectOf;
+using palette::Visible;
+
+class PaletteE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(e2e::MovePointer(600, 700)); }
+};
+
+// Where a window stands in the top-level stacking order; 0 is the top.
+int StackPlace(HWND window) {
+    int place = 0;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT), ++place)
+        if (w == window) return place;
+    return -1;
+}
+
+TEST_F(PaletteE2E, TheDiscOpensItCentredAndEachButtonShowsItsToolAndHidesIt) {
+    e2e::Program program(kExe);
+    HWND palette = palette::Open(program);
+    ASSERT_NE(palette, nullptr);
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT r = RectOf(palette);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(r.bottom - r.top, 80);
+    EXPECT_NEAR((r.left + r.right) / 2, (work.left + work.right) / 2, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, (work.top + work.bottom) / 2, 1);
+
+    struct Case {
+        palette::Button button;
+        const char* toolClass;
+    } cases[] = {{palette::Planner, "TOffer1"},
+                 {palette::Monitor, "TRam1"},
+                 {palette::Cleaner, "TFinder"},
+                 {palette::Autorun, "TRegForm"}};
+    for (const Case& c : cases) {
+        HWND tool = program.WaitForWindow(c.toolClass);
+        ASSERT_NE(tool, nullptr) << c.toolClass;
+        if (!Visible(palette)) {
+            ASSERT_EQ(palette::Open(program), palette) << c.toolClass;
+        }
+        EXPECT_FALSE(Visible(tool)) << c.toolClass;
+        ASSERT_TRUE(palette::Press(palette, c.button)) << c.toolClass;
+        EXPECT_TRUE(e2e::WaitUntil([&] { return Visible(tool) && !Visible(palette); }, 3000)) << c.toolClass;
+        // Not modal: the clock and the palette still take input.
+        EXPECT_TRUE(IsWindowEnabled(program.WaitForWindow("TForm1")));
+        EXPECT_TRUE(IsWindowEnabled(palette));
+    }
+
+    // "Close Manager" only hides the palette: the tools stay open.
+    ASSERT_EQ(palette::Open(program), palette);
+    ASSERT_TRUE(palette::Press(palette, palette::CloseManager));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !Visible(palette); }, 3000));
+    for (const Case& c : cases) EXPECT_TRUE(Visible(program.WaitForWindow(c.toolClass))) << c.toolClass;
+    EXPECT_TRUE(program.Running());
+}
+
+TEST_F(PaletteE2E, AToolAlreadyOpenStaysWhereItIsAndBehindTheOthers) {
+    e2e::Program program(kExe);
+    HWND monitor = program.WaitForWindow("TRam1");
+    HWND cleaner = program.WaitForWindow("TFinder");
+    ASSERT_TRUE(monitor && cleaner);
+
+    HWND palette = palette::Open(program);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette::Press(palette, palette::Monitor));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(monitor); }, 3000));
+    // Moved by hand to where the cleaner will cover part of it.
+    SetWindowPos(monitor, nullptr, 150, 330, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return RectOf(monitor).left == 150; }, 2000));
+    ASSERT_EQ(palette::Open(program), palette);
+    ASSERT_TRUE(palette::Press(palette, palette::Cleaner));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(cleaner); }, 3000));
+    ASSERT_LT(StackPlace(cleaner), StackPlace(monitor));
+    const RECT before = RectOf(monitor);
+
+    ASSERT_EQ(palette::Open(program), palette);
+    ASSERT_TRUE(palette::Press(palette, palette::Monitor));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !Visible(palette); }, 3000));
+    Sleep(300);
+    const RECT after = RectOf(monitor);
+    EXPECT_TRUE(Visible(monitor));
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_LT(StackPlace(cleaner), StackPlace(monitor)) << "the monitor was brought to the front";
+}
+
+}  // namespace

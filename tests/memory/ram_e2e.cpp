@@ -1,0 +1,190 @@
+// The memory monitor of the real tockmere.exe, opened from the palette: its figures,
+// and the start of Memsweep from its chip button.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "system/Handle.h"
+#include "tests/clock/PaletteDriver.h"
+#include "tests/e2e/Driver.h"
+
+namespace {
+
+const std::string kExe = e2e::WindowsPath(TOCKMERE_EXE);
+
+std::set<DWORD> MemsweepProcesses() {
+    std::set<DWORD> ids;
+    os::UniqueKernel snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.Get(), &entry); more; more = Process32Next(snapshot.Get(), &entry))
+        if (lstrcmpiA(entry.szExeFile, "Memsweep.exe") == 0) ids.insert(entry.th32ProcessID);
+    return ids;
+}
+
+// Memsweep copies this test started end with it; they would walk drive C: for minutes.
+class MemsweepsStarted {
+public:
+    explicit MemsweepsStarted(std::set<DWORD> before) : before_(std::move(before)) {}
+    ~MemsweepsStarted() {
+        for (DWORD id : New()) {
+            os::UniqueKernel process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+            if (process.Get()) {
+                TerminateProcess(process.Get(), 1);
+                WaitForSingleObject(process.Get(), 5000);
+            }
+        }
+    }
+    std::set<DWORD> New() const {
+        std::set<DWORD> added;
+        for (DWORD id : MemsweepProcesses())
+            if (!before_.count(id)) added.insert(id);
+        return added;
+    }
+
+private:
+    std::set<DWORD> before_;
+};
+
+// Every visible top-level message box on the desktop, of any process.
+std::vector<HWND> MessageBoxes() {
+    std::vector<HWND> found;
+    EnumWindows(
+        [](HWND w, LPARAM lp) {
+            char name[16] = {};
+            GetClassNameA(w, name, sizeof name);
+            if (IsWindowVisible(w) && lstrcmpA(name, "#32770") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND OpenMonitor(const e2e::Program& program) {
+    HWND monitor = program.WaitForWindow("TRam1");
+    HWND palette = palette::Open(program);
+    if (!monitor || !palette || !palette::Press(palette, palette::Monitor)) return nullptr;
+    return e2e::WaitUntil([&] { return palette::Visible(monitor); }, 3000) ? monitor : nullptr;
+}
+
+HWND ChipButton(HWND monitor) {
+    const std::vector<HWND> buttons = e2e::Children(monitor, "TTransparentButton");
+    return buttons.size() == 1 ? buttons[0] : nullptr;
+}
+
+class MonitorE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(e2e::MovePointer(600, 700)); }
+};
+
+// The four labels by group box, top to bottom: {"Ram info" total, free, "Swap file info" total, free}.
+std::vector<std::string> LabelTexts(HWND monitor) {
+    std::vector<std::string> texts;
+    for (const char* group : {"Ram info", "Swap file info"}) {
+        HWND box = e2e::ChildWithText(monitor, "Button", group);
+        if (!box) return {};
+        std::vector<HWND> labels = e2e::Children(box, "Static");
+        std::sort(labels.begin(), labels.end(), [](HWND a, HWND b) {
+            return palette::RectOf(a).top < palette::RectOf(b).top;
+        });
+        for (HWND l : labels) texts.push_back(e2e::TextOf(l));
+    }
+    return texts;
+}
+
+std::string Megabytes(DWORDLONG bytes, int decimals, char separator) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%0.*f Mb", decimals, static_cast<double>(bytes >> 10) / 1024.0);
+    std::string s = text;
+    if (const auto point = s.find('.'); point != std::string::npos) s[point] = separator;
+    return s;
+}
+
+double NumberIn(const std::string& text, char separator) {
+    std::string digits;
+    for (char c : text.substr(text.find(':') + 1)) {
+        if (c == separator) c = '.';
+        if ((c >= '0' && c <= '9') || c == '.') digits += c;
+    }
+    return std::atof(digits.c_str());
+}
+
+TEST_F(MonitorE2E, LabelsShowTheFiguresOfTheMemoryQuery) {
+    e2e::Program program(kExe);
+    HWND monitor = OpenMonitor(program);
+    ASSERT_NE(monitor, nullptr);
+    char separator[8] = ".";
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+
+    const std::vector<std::string> shown = LabelTexts(monitor);
+    MEMORYSTATUSEX now{};
+    now.dwLength = sizeof now;
+    GlobalMemoryStatusEx(&now);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "In all : " + Megabytes(now.ullTotalPhys, 0, separator[0]));
+    EXPECT_EQ(shown[2], "In all : " + Megabytes(now.ullTotalPageFile, 0, separator[0]));
+    // Free memory moves between the program's read and this one.
+    EXPECT_EQ(shown[1].rfind("Free : ", 0), 0u) << shown[1];
+    EXPECT_EQ(shown[1].size(), ("Free : " + Megabytes(now.ullAvailPhys, 3, separator[0])).size()) << shown[1];
+    EXPECT_NEAR(NumberIn(shown[1], separator[0]), static_cast<double>(now.ullAvailPhys >> 10) / 1024.0, 256);
+    EXPECT_EQ(shown[3].rfind("Free : ", 0), 0u) << shown[3];
+    EXPECT_NEAR(NumberIn(shown[3], separator[0]), static_cast<double>(now.ullAvailPageFile >> 10) / 1024.0, 256);
+    // On a machine of more than 4 GB the figure is the whole amount.
+    if (now.ullTotalPhys > (4ull << 30)) {
+        EXPECT_GT(NumberIn(shown[0], separator[0]), 4096);
+    }
+}
+
+TEST_F(MonitorE2E, EachPressOfTheChipButtonStartsOneMoreMemsweep) {
+    MemsweepsStarted started(MemsweepProcesses());
+    e2e::Program program(kExe);
+    HWND monitor = OpenMonitor(program);
+    ASSERT_NE(monitor, nullptr);
+    HWND chip = ChipButton(monitor);
+    ASSERT_NE(chip, nullptr);
+
+    for (size_t presses = 1; presses <= 2; ++presses) {
+        ASSERT_TRUE(e2e::Click(chip));
+        EXPECT_TRUE(e2e::WaitUntil([&] { return started.New().size() == presses; }, 10000))
+            << "after " << presses << " presses: " << started.New().size() << " Memsweep processes";
+        // The click returned at once: the monitor answers while Memsweep runs.
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(SendMessageTimeoutA(monitor, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
+    }
+    EXPECT_TRUE(palette::Visible(monitor));
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(MonitorE2E, WithoutMemsweepBesideItAPressDoesNothingAndShowsNothing) {
+    e2e::TempFolder folder("tockmere alone");
+    const std::string copy = folder.Path() + "\\tockmere.exe";
+    ASSERT_TRUE(CopyFileA(kExe.c_str(), copy.c_str(), FALSE));
+    MemsweepsStarted started(MemsweepProcesses());
+    {
+        e2e::Program program(copy);
+        HWND monitor = OpenMonitor(program);
+        ASSERT_NE(monitor, nullptr);
+        const RECT before = palette::RectOf(monitor);
+        const size_t windows = e2e::ProcessWindows(program.Id()).size();
+        ASSERT_TRUE(e2e::Click(ChipButton(monitor)));
+        Sleep(3000);
+        EXPECT_TRUE(started.New().empty());
+        EXPECT_TRUE(MessageBoxes().empty());
+        EXPECT_EQ(e2e::ProcessWindows(program.Id()).size(), windows);
+        EXPECT_TRUE(program.Running());
+        EXPECT_TRUE(palette::Visible(monitor));
+        EXPECT_EQ(palette::RectOf(monitor).left, before.left);
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(SendMessageTimeoutA(monitor, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
+    }
+}
+
+}  // namespace

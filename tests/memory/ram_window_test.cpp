@@ -1,0 +1,284 @@
+// The memory monitor built in-process, as the program builds it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "memory/LoadGraph.h"
+#include "memory/Ram.h"
+#include "system/Handle.h"
+#include "system/MemoryStatus.h"
+#include "tests/e2e/Driver.h"
+#include "ui/Application.h"
+
+namespace {
+
+void Pump(DWORD ms = 100) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    do {
+        ui::Application::Get().ProcessMessages();
+        Sleep(10);
+    } while (GetTickCount64() < end);
+}
+
+RECT PlaceIn(HWND parent, HWND child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+class Monitor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Application::Get().Initialize("Tockmere");
+        ui::Application::Get().CreateForm(Ram1);
+    }
+    void TearDown() override { ui::Application::Get().Reset(); }
+};
+
+TEST_F(Monitor, EveryControlAtItsPlaceWithItsSettings) {
+    HWND form = Ram1->Handle();
+    struct Place {
+        const char* name;
+        HWND window;
+        HWND parent;
+        RECT rect;  // left, top, right, bottom
+    } places[] = {
+        {"TransparentButton1", Ram1->TransparentButton1.Handle(), form, {262, 134, 318, 182}},
+        {"Bevel1", Ram1->Bevel1.Handle(), form, {2, 2, 257, 107}},
+        {"PaintBox1", Ram1->PaintBox1.Handle(), form, {4, 4, 254, 104}},
+        {"GroupBox1", Ram1->GroupBox1.Handle(), form, {3, 110, 145, 183}},
+        {"Group1", Ram1->Group1.Handle(), form, {146, 110, 259, 183}},
+        {"RadioButton1", Ram1->RadioButton1.Handle(), form, {262, 18, 305, 35}},
+        {"RadioButton2", Ram1->RadioButton2.Handle(), form, {262, 36, 315, 53}},
+        {"RadioButton3", Ram1->RadioButton3.Handle(), form, {262, 54, 303, 71}},
+    };
+    for (const Place& p : places) {
+        const RECT r = PlaceIn(p.parent, p.window);
+        EXPECT_EQ(r.left, p.rect.left) << p.name;
+        EXPECT_EQ(r.top, p.rect.top) << p.name;
+        EXPECT_EQ(r.right, p.rect.right) << p.name;
+        EXPECT_EQ(r.bottom, p.rect.bottom) << p.name;
+    }
+    struct LabelPlace {
+        ui::Label* label;
+        HWND box;
+        int left, top;
+    } labels[] = {{&Ram1->laRam_, Ram1->GroupBox1.Handle(), 16, 24},
+                  {&Ram1->laFreeRam_, Ram1->GroupBox1.Handle(), 16, 48},
+                  {&Ram1->laPF_, Ram1->Group1.Handle(), 14, 26},
+                  {&Ram1->laPFFree_, Ram1->Group1.Handle(), 14, 48}};
+    for (const LabelPlace& l : labels) {
+        EXPECT_EQ(GetParent(l.label->Handle()), l.box);
+        const RECT r = PlaceIn(l.box, l.label->Handle());
+        EXPECT_EQ(r.left, l.left);
+        EXPECT_EQ(r.top, l.top);
+        EXPECT_GT(r.right - r.left, 40);  // sized to its text
+    }
+    EXPECT_EQ(Ram1->GroupBox1.Caption(), "Ram info");
+    EXPECT_EQ(Ram1->Group1.Caption(), "Swap file info");
+
+    struct Speed {
+        ui::RadioButton* radio;
+        const char* caption;
+        bool checked;
+        COLORREF colour;
+    } speeds[] = {{&Ram1->RadioButton1, "Slow", false, RGB(255, 0, 0)},
+                  {&Ram1->RadioButton2, "Normal", true, RGB(255, 255, 0)},
+                  {&Ram1->RadioButton3, "Fast", false, RGB(0, 255, 0)}};
+    for (const Speed& s : speeds) {
+        EXPECT_EQ(s.radio->Caption(), s.caption);
+        EXPECT_EQ(s.radio->Checked(), s.checked) << s.caption;
+        ASSERT_TRUE(s.radio->TextColor().has_value()) << s.caption;
+        EXPECT_EQ(*s.radio->TextColor(), s.colour) << s.caption;
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(s.radio->Handle(), WM_GETFONT, 0, 0)), sizeof font, &font);
+        EXPECT_STREQ(font.lfFaceName, "MS Sans Serif") << s.caption;
+        EXPECT_EQ(font.lfHeight, -11) << s.caption;
+    }
+
+    // Tab order: the two group boxes, then the three speed buttons.
+    const std::vector<HWND> children = e2e::Children(form);
+    std::vector<HWND> order;
+    for (HWND w : children)
+        if (w == Ram1->GroupBox1.Handle() || w == Ram1->Group1.Handle() || w == Ram1->RadioButton1.Handle() ||
+            w == Ram1->RadioButton2.Handle() || w == Ram1->RadioButton3.Handle())
+            order.push_back(w);
+    EXPECT_EQ(order, (std::vector<HWND>{Ram1->GroupBox1.Handle(), Ram1->Group1.Handle(), Ram1->RadioButton1.Handle(),
+                                        Ram1->RadioButton2.Handle(), Ram1->RadioButton3.Handle()}));
+    for (HWND w : {Ram1->TransparentButton1.Handle(), Ram1->Bevel1.Handle(), Ram1->PaintBox1.Handle(),
+                   Ram1->laRam_.Handle()})
+        EXPECT_FALSE(GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP);
+
+    EXPECT_EQ(Ram1->TransparentButton1.Hint(), "***Optimize NOW***");
+    BITMAP glyph{};
+    GetObjectA(Ram1->TransparentButton1.Glyph(), sizeof glyph, &glyph);
+    EXPECT_EQ(glyph.bmWidth, 45);
+    EXPECT_EQ(glyph.bmHeight, 37);
+
+    EXPECT_EQ(Ram1->Timer1.Interval(), 500u);
+    EXPECT_TRUE(Ram1->Timer1.Enabled());
+    EXPECT_EQ(Ram1->Timer2.Interval(), 500u);  // from "Normal"
+    EXPECT_TRUE(Ram1->Timer2.Enabled());
+    EXPECT_FALSE(Ram1->Visible());
+}
+
+// The number in a label's text: "Free : 117.737 Mb" gives 117.737.
+double NumberIn(const std::string& text, char separator) {
+    std::string digits;
+    for (char c : text.substr(text.find(':') + 1)) {
+        if (c == separator) c = '.';
+        if ((c >= '0' && c <= '9') || c == '.') digits += c;
+    }
+    return std::atof(digits.c_str());
+}
+
+TEST_F(Monitor, LabelsHoldTheFiguresOfTheMemoryQueryFromCreationOn) {
+    const MemoryStatus now = TakeMemoryStatus();
+    const RamTexts expected = RamLabelTexts(now, ".");
+    char separator[8] = {};
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+    EXPECT_EQ(Ram1->laRam_.Text(), expected.ram);
+    EXPECT_EQ(Ram1->laPF_.Text(), expected.pageFile);
+    // Free memory moves between two reads: allow 64 MB.
+    EXPECT_EQ(Ram1->laFreeRam_.Text().rfind("Free : ", 0), 0u);
+    EXPECT_NEAR(NumberIn(Ram1->laFreeRam_.Text(), separator[0]), NumberIn(expected.freeRam, '.'), 64);
+    EXPECT_NE(Ram1->laFreeRam_.Text().find(separator[0]), std::string::npos);  // three decimals
+    EXPECT_NEAR(NumberIn(Ram1->laPFFree_.Text(), separator[0]), NumberIn(expected.freePageFile, '.'), 64);
+    EXPECT_NEAR(Ram1->LastMemoryLoad, static_cast<int>(now.memoryLoad), 2);
+}
+
+TEST_F(Monitor, ShownAfterHiddenTicksItsLabelsHoldTheFiguresOfThatMoment) {
+    Ram1->Timer1.SetEnabled(false);
+    Ram1->Timer2.SetEnabled(false);
+    char separator[8] = {};
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+    const double freeBefore = NumberIn(Ram1->laFreeRam_.Text(), separator[0]);
+    // Take 768 MB of physical memory while the monitor is hidden and ticking.
+    constexpr SIZE_T kTaken = 768u << 20;
+    char* block = static_cast<char*>(VirtualAlloc(nullptr, kTaken, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(block, nullptr);
+    for (SIZE_T i = 0; i < kTaken; i += 4096) block[i] = 1;
+    Sleep(1100);  // the system's memory query answers from a cache for up to a second
+    Ram1->Timer1Timer();
+    Ram1->Timer2Timer();
+    const int load = Ram1->LastMemoryLoad;
+
+    Ram1->Show();
+    const MemoryStatus now = TakeMemoryStatus();
+    ASSERT_LT(NumberIn(RamLabelTexts(now, ".").freeRam, '.'), freeBefore - 256) << "the memory taken did not show";
+    const double freeShown = NumberIn(Ram1->laFreeRam_.Text(), separator[0]);
+    EXPECT_NEAR(freeShown, NumberIn(RamLabelTexts(now, ".").freeRam, '.'), 96);
+    EXPECT_LT(freeShown, freeBefore - 256);
+    EXPECT_EQ(Ram1->History.Sample(250), 100 - load);  // the hidden tick's sample
+    VirtualFree(block, 0, MEM_RELEASE);
+}
+
+TEST_F(Monitor, TheGraphIntervalFollowsTheCheckedSpeedAndTheHistoryStays) {
+    Ram1->Show();
+    Pump(100);
+    Ram1->Timer2.SetEnabled(false);  // no tick of its own while the history is compared
+    for (int i = 0; i < 5; ++i) Ram1->Timer2Timer();
+    std::vector<int> history;
+    for (int k = 1; k <= LoadHistory::kSlots; ++k) history.push_back(Ram1->History.Sample(k));
+    ASSERT_NE(history.back(), 0);
+
+    struct Step {
+        ui::RadioButton* click;
+        UINT interval;
+    } steps[] = {{&Ram1->RadioButton3, 100}, {&Ram1->RadioButton3, 100}, {&Ram1->RadioButton1, 1000},
+                 {&Ram1->RadioButton1, 1000}, {&Ram1->RadioButton2, 500}, {&Ram1->RadioButton3, 100}};
+    for (const Step& s : steps) {
+        SendMessageA(s.click->Handle(), BM_CLICK, 0, 0);
+        Pump(20);
+        EXPECT_TRUE(s.click->Checked()) << s.click->Caption();
+        EXPECT_EQ(Ram1->Timer2.Interval(), s.interval) << s.click->Caption();
+        EXPECT_EQ(Ram1->Timer1.Interval(), 500u);
+        for (int k = 1; k <= LoadHistory::kSlots; ++k) ASSERT_EQ(Ram1->History.Sample(k), history[k - 1]) << k;
+    }
+    // A handler whose own button is not checked does nothing.
+    Ram1->RadioButton1Click();
+    Ram1->RadioButton2Click();
+    EXPECT_EQ(Ram1->Timer2.Interval(), 100u);
+}
+
+TEST_F(Monitor, TheGraphTimerTicksAtTheChosenSpeed) {
+    int ticks = 0;
+    auto tick = Ram1->Timer2.OnTimer;
+    Ram1->Timer2.OnTimer = [&] {
+        ++ticks;
+        tick();
+    };
+    Ram1->Show();
+    SendMessageA(Ram1->RadioButton3.Handle(), BM_CLICK, 0, 0);
+    ticks = 0;
+    Pump(1500);
+    EXPECT_GE(ticks, 7) << "Fast";
+    EXPECT_LE(ticks, 16) << "Fast";
+    SendMessageA(Ram1->RadioButton1.Handle(), BM_CLICK, 0, 0);
+    ticks = 0;
+    Pump(2500);
+    EXPECT_GE(ticks, 1) << "Slow";
+    EXPECT_LE(ticks, 3) << "Slow";
+}
+
+// The screen under the paint box, and the same tick drawn off-screen.
+std::vector<COLORREF> ScreenOfPaintBox() {
+    RECT r;
+    GetWindowRect(Ram1->PaintBox1.Handle(), &r);
+    return e2e::ReadScreen(r.left, r.top, kGraphWidth, kGraphHeight).pixels;
+}
+
+std::vector<COLORREF> DrawnOffScreen(const LoadHistory& history) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kGraphWidth;
+    info.bmiHeader.biHeight = -kGraphHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    os::UniqueGdi bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    os::MemoryDC dc(nullptr);
+    const HGDIOBJ old = SelectObject(dc.Get(), bitmap.Get());
+    DrawLoadGraph(dc.Get(), history);
+    GdiFlush();
+    std::vector<COLORREF> pixels;
+    for (int i = 0; i < kGraphWidth * kGraphHeight; ++i) {
+        const DWORD v = static_cast<DWORD*>(bits)[i];
+        pixels.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
+    }
+    SelectObject(dc.Get(), old);
+    return pixels;
+}
+
+TEST_F(Monitor, AGraphTickDrawsTheHistoryOnScreenAndNothingDrawsBetweenTicks) {
+    Ram1->Timer1.SetEnabled(false);
+    Ram1->Timer2.SetEnabled(false);
+    // Ticks while hidden still fill the history.
+    Ram1->Timer2Timer();
+    Ram1->Timer2Timer();
+    EXPECT_EQ(Ram1->History.Sample(250), 100 - Ram1->LastMemoryLoad);
+    EXPECT_GT(Ram1->History.Sample(249), 0);  // a load below 100 %
+    EXPECT_EQ(Ram1->History.Sample(248), 0);
+
+    Ram1->Show();
+    SetForegroundWindow(Ram1->Handle());
+    Pump(300);
+    // Shown, the area holds the form's ground until the next graph tick.
+    const COLORREF ground = GetSysColor(COLOR_BTNFACE);
+    for (COLORREF c : ScreenOfPaintBox()) ASSERT_EQ(c, ground);
+
+    Ram1->Timer2Timer();
+    Pump(50);
+    const std::vector<COLORREF> shown = ScreenOfPaintBox();
+    EXPECT_EQ(shown, DrawnOffScreen(Ram1->History));
+    EXPECT_EQ(shown[0], RGB(0, 0, 0));
+    EXPECT_EQ(shown[10 * kGraphWidth + 5], RGB(0, 128, 0));
+    EXPECT_EQ(shown[1], RGB(0, 255, 0));  // unfilled slots along the top edge
+}
+
+}  // namespace
