@@ -1,7 +1,5 @@
 #include "tests/planner/PlannerE2E.h"
 
-#include <cstdio>
-
 #include "tests/planner/Input.h"
 
 namespace planner_e2e {
@@ -44,12 +42,6 @@ HWND OpenPlanner(const e2e::Program& program) {
     }
     Sleep(200);
     if (!ClickClient(palette, kPalettePlanner)) return nullptr;
-    if (!e2e::WaitUntil([&] { return Visible(planner); }, 3000)) {
-        // A palette without its buttons yet: say so, and show the planner from here.
-        std::printf("The palette did not open the planner; the test shows it directly.\n");
-        ShowWindow(planner, SW_SHOW);
-        SetForegroundWindow(planner);
-    }
     if (!e2e::WaitUntil([&] { return Visible(planner); }, 5000)) return nullptr;
     e2e::MovePointer(600, 600);  // out of the corner, so the clock goes
     Sleep(200);
