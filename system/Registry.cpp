@@ -61,6 +61,24 @@ std::string Registry::ReadString(const std::string& name) const {
     return data;
 }
 
+std::optional<RegistryValue> Registry::ReadValue(const std::string& name) const {
+    RegistryValue value;
+    DWORD size = 0;
+    LONG result = RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &value.type, nullptr, &size);
+    // The value may grow between the size query and the read: ask again, a few times.
+    for (int attempt = 0; result == ERROR_SUCCESS && attempt < 4; ++attempt) {
+        value.data.resize(size);
+        result = RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &value.type,
+                                  size ? value.data.data() : nullptr, &size);
+        if (result == ERROR_SUCCESS) {
+            value.data.resize(size);  // text may come back shorter than announced
+            return value;
+        }
+        if (result == ERROR_MORE_DATA) result = ERROR_SUCCESS;
+    }
+    return std::nullopt;
+}
+
 void Registry::WriteString(const std::string& name, const std::string& value) {
     const LONG result =
         RegSetValueExA(key_.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),

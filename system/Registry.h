@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,12 @@
 class RegistryError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A value as stored: its type and its bytes.
+struct RegistryValue {
+    DWORD type = REG_NONE;
+    std::vector<unsigned char> data;
 };
 
 class Registry {
@@ -35,6 +42,9 @@ public:
 
     // Text of a string value, up to its first zero; a missing or empty value reads as "".
     std::string ReadString(const std::string& name) const;
+
+    // Type and bytes of a value of any type; nothing when it is missing or cannot be read.
+    std::optional<RegistryValue> ReadValue(const std::string& name) const;
 
     // Writes a REG_SZ value with its terminating zero, replacing one of the same name.
     void WriteString(const std::string& name, const std::string& value);

@@ -202,9 +202,11 @@ std::vector<std::vector<std::string>> ReadListView(HWND list, int columns) {
             item.pszText = remoteText;
             item.cchTextMax = static_cast<int>(kTextRoom);
             remote.Write(&item, sizeof item);
-            const auto length = SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(remote.At()));
-            remote.Read(text.data(), kTextRoom, sizeof(LVITEMA));
-            row.emplace_back(text.data(), static_cast<size_t>(std::max<LRESULT>(0, length)));
+            const auto length = static_cast<size_t>(std::clamp<LRESULT>(
+                SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(remote.At())), 0, kTextRoom - 1));
+            // Only what the list wrote: copying the whole room per row costs milliseconds under Wine.
+            if (length) remote.Read(text.data(), length, sizeof(LVITEMA));
+            row.emplace_back(text.data(), length);
         }
         rows.push_back(std::move(row));
     }

@@ -175,4 +175,45 @@ TEST_F(RegistryTest, WriteAndReadFailuresNameTheValue) {
     EXPECT_EQ(ThrownBy([&] { writer.ReadString("x"); }), "Failed to get data for 'x'");
 }
 
+TEST_F(RegistryTest, ReadsAnyValueAsTypeAndBytes) {
+    const unsigned long long big = 0x0102030405060708ull;
+    std::vector<unsigned char> large(65536);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<unsigned char>(i * 7);
+    SetRaw("", REG_SZ, "default", 8);
+    SetRaw("qword", REG_QWORD, &big, sizeof big);
+    SetRaw("large", REG_BINARY, large.data(), static_cast<DWORD>(large.size()));
+    SetRaw("multi", REG_MULTI_SZ, "a\0b\0\0", 5);
+    SetRaw("empty", REG_DWORD, nullptr, 0);
+
+    Registry r;
+    r.SetAccess(KEY_READ);
+    ASSERT_TRUE(r.OpenKey(Absolute(), false));
+    using Bytes = std::vector<unsigned char>;
+    struct Case {
+        const char* name;
+        DWORD type;
+        Bytes data;
+    } cases[] = {
+        {"", REG_SZ, Bytes{'d', 'e', 'f', 'a', 'u', 'l', 't', 0}},
+        {"qword", REG_QWORD, Bytes{8, 7, 6, 5, 4, 3, 2, 1}},
+        {"large", REG_BINARY, large},
+        {"multi", REG_MULTI_SZ, Bytes{'a', 0, 'b', 0, 0}},
+        {"empty", REG_DWORD, Bytes{}},
+    };
+    for (const Case& c : cases) {
+        const auto value = r.ReadValue(c.name);
+        ASSERT_TRUE(value.has_value()) << c.name;
+        EXPECT_EQ(value->type, c.type) << c.name;
+        EXPECT_EQ(value->data, c.data) << c.name;
+    }
+    EXPECT_FALSE(r.ReadValue("missing").has_value());
+    // The string reader keeps its errors for its other callers.
+    EXPECT_EQ(ThrownBy([&] { r.ReadString("qword"); }), "Invalid data type for 'qword'");
+
+    Registry writer;  // may not read: nothing, and nothing raised
+    writer.SetAccess(KEY_SET_VALUE);
+    ASSERT_TRUE(writer.OpenKey(Absolute(), false));
+    EXPECT_NO_THROW(EXPECT_FALSE(writer.ReadValue("qword").has_value()));
+}
+
 }  // namespace

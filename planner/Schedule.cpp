@@ -1,0 +1,79 @@
+#include "planner/Schedule.h"
+
+namespace planner {
+
+namespace {
+
+std::int64_t WrapDay(std::int64_t ms) {
+    const std::int64_t r = ms % kDayMs;
+    return r < 0 ? r + kDayMs : r;
+}
+
+}  // namespace
+
+bool TimeReached(std::int64_t targetMs, std::int64_t previousMs, std::int64_t currentMs, std::int64_t gapMs) {
+    const std::int64_t advance = WrapDay(currentMs - previousMs);  // a clock set back shows as nearly a day
+    if (gapMs >= 0 && gapMs <= kCrossingLimitMs && advance <= kCrossingLimitMs) {
+        const std::int64_t sincePrevious = WrapDay(targetMs - previousMs);
+        return sincePrevious > 0 && sincePrevious <= advance;
+    }
+    return WrapDay(currentMs) / 1000 == WrapDay(targetMs) / 1000;
+}
+
+PlanAction DecideTick(const TickInput& tick) {
+    switch (tick.mode) {
+        case PlanMode::OnTime:
+            return TimeReached(tick.targetMs, tick.previousMs, tick.currentMs, tick.gapMs) ? PlanAction::SwitchOff
+                                                                                           : PlanAction::None;
+        case PlanMode::OnTimer:
+            // Truncating division, as the counter's signed type gives it.
+            return tick.minutes == (static_cast<std::int64_t>(tick.counter) - 1) / 60 ? PlanAction::SwitchOff
+                                                                                      : PlanAction::None;
+        case PlanMode::Signal:
+            return TimeReached(tick.targetMs, tick.previousMs, tick.currentMs, tick.gapMs) ? PlanAction::Signal
+                                                                                           : PlanAction::None;
+    }
+    return PlanAction::None;
+}
+
+void Schedule::Reset() { counter_ = 0; }
+
+void Schedule::Arm(std::int64_t timeOfDayMs, std::int64_t monotonicMs) {
+    if (armed_) return;
+    armed_ = true;
+    previousMs_ = timeOfDayMs;
+    previousMonotonicMs_ = monotonicMs;
+}
+
+PlanAction Schedule::Tick(PlanMode mode, std::int64_t targetMs, std::int32_t minutes, std::int64_t timeOfDayMs,
+                          std::int64_t monotonicMs) {
+    if (!armed_) Arm(timeOfDayMs, monotonicMs);
+    // Wraps like the 32-bit counter it is, without overflow.
+    counter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter_) + 1u);
+    TickInput tick;
+    tick.mode = mode;
+    tick.previousMs = previousMs_;
+    tick.currentMs = timeOfDayMs;
+    tick.gapMs = monotonicMs - previousMonotonicMs_;
+    tick.counter = counter_;
+    tick.minutes = minutes;
+    tick.targetMs = targetMs;
+    previousMs_ = timeOfDayMs;
+    previousMonotonicMs_ = monotonicMs;
+    return DecideTick(tick);
+}
+
+std::string QuotedProgram(const std::string& path) {
+    if (!path.empty() && path.front() == '"') return path;
+    return "\"" + path + "\"";
+}
+
+std::vector<std::pair<std::string, std::string>> RunOnceValues(const std::vector<std::string>& programs) {
+    std::vector<std::pair<std::string, std::string>> values;
+    values.reserve(programs.size());
+    for (std::size_t i = 0; i < programs.size(); ++i)
+        values.emplace_back("App" + std::to_string(i), QuotedProgram(programs[i]));
+    return values;
+}
+
+}  // namespace planner

@@ -1,0 +1,73 @@
+// The planner's once-a-second test, as plain values: which plan fires on a tick,
+// and the run-once values a switch-off writes. No window system in here.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace planner {
+
+enum class PlanMode { OnTime, OnTimer, Signal };
+
+enum class PlanAction { None, SwitchOff, Signal };
+
+constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
+// Beyond this between two ticks (sleep, a clock that was set) only the exact second counts.
+constexpr std::int64_t kCrossingLimitMs = 60 * 1000;
+
+// Milliseconds since midnight of a time of day.
+constexpr std::int64_t TimeOfDayMs(int hour, int minute, int second, int millisecond = 0) {
+    return ((hour * 60LL + minute) * 60 + second) * 1000 + millisecond;
+}
+
+// True when the chosen second (ms since midnight, a whole second) was reached between
+// the previous tick and this one: it lies after `previousMs` and at or before
+// `currentMs`, wrapping at midnight. When the ticks lie more than a minute apart in
+// real time (`gapMs`) or on the clock, or the clock went back, only a tick within the
+// chosen second itself counts.
+bool TimeReached(std::int64_t targetMs, std::int64_t previousMs, std::int64_t currentMs, std::int64_t gapMs);
+
+// One tick's inputs: the plan the window shows now and the two readings of the clock.
+struct TickInput {
+    PlanMode mode = PlanMode::OnTime;
+    std::int64_t previousMs = 0;  // time of day of the previous tick (or of the first arming)
+    std::int64_t currentMs = 0;   // time of day of this tick
+    std::int64_t gapMs = 0;       // real time since the previous tick (or the first arming)
+    std::int32_t counter = 0;     // the tick counter, this tick already counted
+    std::int32_t minutes = 0;     // the "On timer" minutes
+    std::int64_t targetMs = 0;    // the chosen time of day
+};
+
+PlanAction DecideTick(const TickInput& tick);
+
+// The tick counter and the clock readings of the previous tick, kept between ticks.
+class Schedule {
+public:
+    // Clears the counter (the window's creation).
+    void Reset();
+    // The first arming: the first tick counts from this moment. Later armings change nothing.
+    void Arm(std::int64_t timeOfDayMs, std::int64_t monotonicMs);
+    bool Armed() const { return armed_; }
+
+    // Counts the tick, decides it, and remembers this tick's readings for the next one.
+    PlanAction Tick(PlanMode mode, std::int64_t targetMs, std::int32_t minutes, std::int64_t timeOfDayMs,
+                    std::int64_t monotonicMs);
+
+    std::int32_t Counter() const { return counter_; }
+
+private:
+    bool armed_ = false;
+    std::int32_t counter_ = 0;
+    std::int64_t previousMs_ = 0;
+    std::int64_t previousMonotonicMs_ = 0;
+};
+
+// The program path as a run-once value holds it: in double quotes, so a path with
+// spaces cannot start a different program; a path that starts with a quote stays as it is.
+std::string QuotedProgram(const std::string& path);
+
+// "App0", "App1", ... with each entry quoted, in the order given.
+std::vector<std::pair<std::string, std::string>> RunOnceValues(const std::vector<std::string>& programs);
+
+}  // namespace planner

@@ -1,0 +1,44 @@
+#include "planner/Shutdown.h"
+
+#include <mmsystem.h>
+
+#include "planner/Schedule.h"
+#include "system/Handle.h"
+#include "system/Registry.h"
+
+namespace planner {
+
+void RegisterPrograms(const std::string& keyPath, const std::vector<std::string>& programs) {
+    Registry registry;
+    if (!registry.OpenKey(keyPath, true)) return;
+    for (const auto& [name, data] : RunOnceValues(programs)) registry.WriteString(name, data);
+}
+
+void PowerOffComputer() {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token);
+    os::UniqueKernel tokenOwner(token);
+    TOKEN_PRIVILEGES privileges{};
+    LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid);
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    TOKEN_PRIVILEGES previous{};
+    DWORD previousLength = 0;
+    AdjustTokenPrivileges(token, FALSE, &privileges, sizeof(TOKEN_PRIVILEGES), &previous, &previousLength);
+    // Not forced: the system asks every program, this one included, to end.
+    ExitWindowsEx(EWX_SHUTDOWN | EWX_POWEROFF, 0);
+}
+
+void PlaySignal(const std::string& path, HWND window) {
+    // The module argument is ignored without SND_RESOURCE; the window's handle goes there.
+    PlaySoundA(path.c_str(), reinterpret_cast<HMODULE>(window), SND_ASYNC | SND_NODEFAULT);
+}
+
+ClockReading ReadClock() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {TimeOfDayMs(now.wHour, now.wMinute, now.wSecond, now.wMilliseconds),
+            static_cast<std::int64_t>(GetTickCount64())};
+}
+
+}  // namespace planner

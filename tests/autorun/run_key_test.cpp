@@ -1,0 +1,188 @@
+// Reading the rows of a key from the real registry of the test prefix.
+#include <windows.h>
+#include <aclapi.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "autorun/RunKey.h"
+#include "tests/autorun/scoped_registry.h"
+
+namespace {
+
+using autorun::ReadRows;
+using autorun::Row;
+using autorun_test::kNoProgram;
+using autorun_test::kRun;
+using autorun_test::kRunOnce;
+using autorun_test::ScopedKey;
+
+const char* const kTestRoot = "Software\\Tockmere tests";
+
+std::multimap<std::string, std::string> ByName(const std::vector<Row>& rows) {
+    std::multimap<std::string, std::string> m;
+    for (const Row& r : rows) m.emplace(r.name, r.keyText);
+    return m;
+}
+
+class RunKeyTest : public ::testing::Test {
+protected:
+    std::string Path() const {
+        return std::string(kTestRoot) + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    ScopedKey parent_{HKEY_CURRENT_USER, kTestRoot};
+};
+
+TEST_F(RunKeyTest, EveryValueTypeAndEdgeCaseGivesOneRow) {
+    ScopedKey key(HKEY_CURRENT_USER, Path());
+    ASSERT_TRUE(key.Ok());
+    const DWORD number = 4294967295u;
+    const unsigned long long big = 1234567890123456789ull;
+    const std::vector<unsigned char> binary(65536, 0xab);
+    const std::string longName(16000, 'n');
+    ASSERT_TRUE(key.SetText("", "C:\\no such dir\\default.exe"));
+    ASSERT_TRUE(key.SetText("text", "\"C:\\no such dir\\a.exe\" /min"));
+    ASSERT_TRUE(key.Set("zero inside", REG_SZ, "before\0after", 13));
+    ASSERT_TRUE(key.SetText("expand", "%SystemRoot%\\%NO_SUCH_VAR%\\x.exe", REG_EXPAND_SZ));
+    ASSERT_TRUE(key.Set("dword", REG_DWORD, &number, sizeof number));
+    ASSERT_TRUE(key.Set("qword", REG_QWORD, &big, sizeof big));
+    ASSERT_TRUE(key.Set("multi", REG_MULTI_SZ, "a.exe\0b c.exe\0\0", 16));
+    ASSERT_TRUE(key.Set("binary 64 KB", REG_BINARY, binary.data(), static_cast<DWORD>(binary.size())));
+    ASSERT_TRUE(key.Set("none", REG_NONE, "\x01\x02", 2));
+    ASSERT_TRUE(key.Set("big-endian", REG_DWORD_BIG_ENDIAN, "\x00\x00\x00\x2a", 4));
+    for (DWORD type : {REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD, REG_MULTI_SZ, REG_QWORD})
+        ASSERT_TRUE(key.Set("empty " + std::to_string(type), type, nullptr, 0));
+    ASSERT_TRUE(key.SetText(longName, "long name"));
+    // Value names ignore case: the second write replaces the first value's data.
+    ASSERT_TRUE(key.SetText("Case", "first"));
+    ASSERT_TRUE(key.SetText("CASE", "second"));
+
+    std::string hex64;
+    for (int i = 0; i < 64; ++i) hex64 += i ? " ab" : "ab";
+    const std::multimap<std::string, std::string> expected = {
+        {"", "C:\\no such dir\\default.exe"},
+        {"text", "\"C:\\no such dir\\a.exe\" /min"},
+        {"zero inside", "before"},
+        {"expand", "%SystemRoot%\\%NO_SUCH_VAR%\\x.exe"},
+        {"dword", "4294967295"},
+        {"qword", "1234567890123456789"},
+        {"multi", "a.exe b c.exe"},
+        {"binary 64 KB", hex64 + " ..."},
+        {"none", "01 02"},
+        {"big-endian", "00 00 00 2a"},
+        {"empty 0", ""}, {"empty 1", ""}, {"empty 2", ""}, {"empty 3", ""},
+        {"empty 4", ""}, {"empty 7", ""}, {"empty 11", ""},
+        {longName, "long name"},
+        {"Case", "second"},
+    };
+    const std::vector<Row> rows = ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews);
+    EXPECT_EQ(rows.size(), expected.size());
+    EXPECT_EQ(ByName(rows), expected);
+}
+
+TEST_F(RunKeyTest, AKeyWithoutValuesOrAMissingKeyGivesNoRows) {
+    ScopedKey key(HKEY_CURRENT_USER, Path());
+    ASSERT_TRUE(key.Ok());
+    EXPECT_TRUE(ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews).empty());
+    EXPECT_TRUE(ReadRows(HKEY_CURRENT_USER, "\\" + Path() + "\\missing", autorun::kUserViews).empty());
+    EXPECT_TRUE(ReadRows(HKEY_LOCAL_MACHINE, "\\Software\\Tockmere tests\\missing", autorun::kMachineViews).empty());
+}
+
+TEST_F(RunKeyTest, AValueThatCannotBeReadIsListedEmptyAndTheRestFollows) {
+    ScopedKey key(HKEY_CURRENT_USER, Path());
+    ASSERT_TRUE(key.Ok());
+    ASSERT_TRUE(key.SetText("a first", "one"));
+    // A name outside the ANSI code page: enumerated through the ANSI functions it
+    // comes back as a different name, under which nothing can be read.
+    const wchar_t wide[] = L"\x540d\x524d";
+    ASSERT_EQ(RegSetValueExW(key.Get(), wide, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"x"), 4), ERROR_SUCCESS);
+    ASSERT_TRUE(key.SetText("z last", "two"));
+
+    const std::vector<Row> rows = ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews);
+    ASSERT_EQ(rows.size(), 3u);
+    auto m = ByName(rows);
+    EXPECT_EQ(m.count("a first"), 1u);
+    EXPECT_EQ(m.find("a first")->second, "one");
+    EXPECT_EQ(m.find("z last")->second, "two");
+    m.erase("a first");
+    m.erase("z last");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m.begin()->first, "");
+    EXPECT_EQ(m.begin()->second, "");
+    RegDeleteValueW(key.Get(), wide);
+}
+
+// A standard user may read the machine keys but not change them: the rows come
+// from a key that refuses full access.
+TEST_F(RunKeyTest, AKeyThatMayOnlyBeReadIsListed) {
+    ScopedKey key(HKEY_CURRENT_USER, Path());
+    ASSERT_TRUE(key.Ok());
+    ASSERT_TRUE(key.SetText("Tockmere test read only", kNoProgram));
+    // Everyone may read it and delete it (so the fixture can go), nothing more.
+    char everyone[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof everyone;
+    ASSERT_TRUE(CreateWellKnownSid(WinWorldSid, nullptr, everyone, &sidSize));
+    EXPLICIT_ACCESSA grant{};
+    grant.grfAccessPermissions = KEY_READ | DELETE;
+    grant.grfAccessMode = SET_ACCESS;
+    grant.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    grant.Trustee.ptstrName = reinterpret_cast<LPSTR>(everyone);
+    PACL acl = nullptr;
+    ASSERT_EQ(SetEntriesInAclA(1, &grant, nullptr, &acl), ERROR_SUCCESS);
+    const DWORD set = SetSecurityInfo(key.Get(), SE_REGISTRY_KEY,
+                                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                      nullptr, acl, nullptr);
+    LocalFree(acl);
+    ASSERT_EQ(set, static_cast<DWORD>(ERROR_SUCCESS));
+    os::UniqueKey full;
+    const LONG fullOpen = RegOpenKeyExA(HKEY_CURRENT_USER, Path().c_str(), 0, KEY_ALL_ACCESS, full.Put());
+    if (fullOpen == ERROR_SUCCESS) GTEST_SKIP() << "key access rights are not enforced on this platform";
+    EXPECT_EQ(fullOpen, ERROR_ACCESS_DENIED);
+
+    EXPECT_EQ(ByName(ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews)),
+              (std::multimap<std::string, std::string>{{"Tockmere test read only", kNoProgram}}));
+}
+
+// The machine keys are read in both registry views: 32-bit programs register in
+// their own. Harmless values under the real keys, removed at the end.
+TEST_F(RunKeyTest, MachineKeysListBothViewsEachRowOncePerView) {
+    for (const char* path : {kRun, kRunOnce}) {
+        SCOPED_TRACE(path);
+        ScopedKey view64(HKEY_LOCAL_MACHINE, path, KEY_WOW64_64KEY);
+        ScopedKey view32(HKEY_LOCAL_MACHINE, path, KEY_WOW64_32KEY);
+        ASSERT_TRUE(view64.Ok());
+        ASSERT_TRUE(view32.Ok());
+        ASSERT_TRUE(view64.SetText("Tockmere test 64", kNoProgram));
+        ASSERT_TRUE(view32.SetText("Tockmere test 32", kNoProgram));
+        // Names that differ only in case live in different views as two values.
+        ASSERT_TRUE(view64.SetText("tockmere test both", "C:\\no such dir\\64.exe"));
+        ASSERT_TRUE(view32.SetText("TOCKMERE TEST BOTH", "C:\\no such dir\\32.exe"));
+
+        const auto mine = [](const std::vector<Row>& rows) {
+            auto m = ByName(rows);
+            std::erase_if(m, [](const auto& p) { return p.first.rfind("Tockmere test", 0) != 0 &&
+                                                        p.first.rfind("tockmere test", 0) != 0 &&
+                                                        p.first.rfind("TOCKMERE TEST", 0) != 0; });
+            return m;
+        };
+        const std::multimap<std::string, std::string> both = {
+            {"Tockmere test 64", kNoProgram},
+            {"Tockmere test 32", kNoProgram},
+            {"tockmere test both", "C:\\no such dir\\64.exe"},
+            {"TOCKMERE TEST BOTH", "C:\\no such dir\\32.exe"},
+        };
+        EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, std::string("\\") + path, autorun::kMachineViews)), both);
+        // The views are separate keys on this platform: each holds only its own.
+        const std::multimap<std::string, std::string> only64 = {
+            {"Tockmere test 64", kNoProgram}, {"tockmere test both", "C:\\no such dir\\64.exe"}};
+        const std::multimap<std::string, std::string> only32 = {
+            {"Tockmere test 32", kNoProgram}, {"TOCKMERE TEST BOTH", "C:\\no such dir\\32.exe"}};
+        EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, path, {KEY_WOW64_64KEY})), only64);
+        EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, path, {KEY_WOW64_32KEY})), only32);
+    }
+}
+
+}  // namespace

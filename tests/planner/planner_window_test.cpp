@@ -1,0 +1,356 @@
+// The planner window built in-process, with harmless effects in place of the
+// switch-off and the sound, a clock the test sets, and a test key for the run-once values.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "planner/plan.h"
+#include "tests/e2e/Driver.h"
+#include "tests/planner/Input.h"
+#include "tests/planner/PlannerE2E.h"
+#include "ui/Application.h"
+
+namespace {
+
+using planner::TimeOfDayMs;
+using planner_test::Pump;
+using planner_test::PumpUntil;
+
+const char* const kTestKey = "Software\\TockmereTest\\PlannerWindow";
+
+std::map<std::string, std::string> ReadTestKey() {
+    std::map<std::string, std::string> values;
+    os::UniqueKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kTestKey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return values;
+    for (DWORD i = 0;; ++i) {
+        char name[256], data[1024];
+        DWORD nameLength = sizeof name, size = sizeof data;
+        if (RegEnumValueA(key.Get(), i, name, &nameLength, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) !=
+            ERROR_SUCCESS)
+            break;
+        values[name] = std::string(data, size > 0 ? size - 1 : 0);
+    }
+    return values;
+}
+
+// Which of the controls that the modes switch are enabled.
+struct Enabled {
+    bool time, minutes, open, checkBox, add;
+    bool operator==(const Enabled&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Enabled& e) {
+    return os << "time " << e.time << " minutes " << e.minutes << " open " << e.open << " box " << e.checkBox
+              << " add " << e.add;
+}
+
+// The program's first form is its main one, and closing that ends the program; the
+// planner is a tool window, so something else must come first.
+class TMainStandIn : public ui::Form {
+public:
+    TMainStandIn() : ui::Form(ui::ToolWindowDesign("TMainStandIn", "Main", 100, 50)) {}
+};
+TMainStandIn* MainStandIn = nullptr;
+
+class PlannerWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
+        ui::Application::Get().Initialize("Tockmere");
+        ui::Application::Get().CreateForm(MainStandIn);
+        ui::Application::Get().CreateForm(Offer1);
+        // Before anything can tick: nothing here may reach the machine.
+        Offer1->effects.runOnceKey = std::string("\\") + kTestKey;
+        Offer1->effects.powerOff = [this] {
+            events_.push_back("power off");
+            keyAtPowerOff_ = ReadTestKey();
+        };
+        Offer1->effects.playSound = [this](const std::string& path, HWND window) {
+            events_.push_back("sound " + path);
+            EXPECT_EQ(window, Offer1->Handle());
+        };
+        Offer1->effects.clock = [this] { return planner::ClockReading{timeOfDay_, monotonic_}; };
+    }
+    void TearDown() override {
+        ui::Application::Get().Reset();
+        RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
+    }
+
+    void ShowAndFocus() {
+        Offer1->Show();
+        SetForegroundWindow(Offer1->Handle());
+        Pump(100);
+    }
+    // A user's click on a control, then the messages it causes.
+    void ClickOn(const ui::Control& control) {
+        ASSERT_TRUE(e2e::Click(control.Handle()));
+        Pump(150);
+    }
+    // One tick, one second after the last, at the given time of day.
+    void TickAt(std::int64_t timeOfDay) {
+        timeOfDay_ = timeOfDay;
+        monotonic_ += 1000;
+        Offer1->Timer1Timer();
+    }
+
+    static Enabled EnabledNow() {
+        return {Offer1->Time1.Enabled(), Offer1->SpinEdit1.Enabled(), Offer1->Button2.Enabled(),
+                Offer1->CheckBox1.Enabled(), Offer1->Button1.Enabled()};
+    }
+
+    std::vector<std::string> events_;
+    std::map<std::string, std::string> keyAtPowerOff_;
+    std::int64_t timeOfDay_ = TimeOfDayMs(10, 0, 0);
+    std::int64_t monotonic_ = 100000;
+};
+
+TEST_F(PlannerWindow, ControlsStartAsDesigned) {
+    EXPECT_EQ(Offer1->Caption(), " VeroZuveReruzera");
+    EXPECT_TRUE(Offer1->RadioButton1.Checked());
+    EXPECT_FALSE(Offer1->RadioButton2.Checked());
+    EXPECT_FALSE(Offer1->RadioButton3.Checked());
+    EXPECT_FALSE(Offer1->CheckBox1.Checked());
+    EXPECT_EQ(Offer1->CheckBox1.Hint(), "You can run some programs after power on.");
+    const ui::TimeOfDay t = Offer1->Time1.Time();
+    EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second, 0);
+    EXPECT_EQ(Offer1->SpinEdit1.Value(), 0);
+    EXPECT_EQ(Offer1->ListView1.Count(), 0);
+    EXPECT_FALSE(Offer1->Timer1.Enabled());
+    EXPECT_EQ(Offer1->Timer1.Interval(), 1000u);
+    EXPECT_EQ(Offer1->TickCounter(), 0);
+    EXPECT_EQ(EnabledNow(), (Enabled{true, false, false, true, false}));
+    EXPECT_TRUE(Offer1->RadioButton1.Enabled() && Offer1->Button3.Enabled() && Offer1->Button4.Enabled());
+
+    // Tab order is creation order: the focusable children in the order of the design's table.
+    const std::vector<HWND> tabOrder = {
+        Offer1->ListView1.Handle(),    Offer1->Button1.Handle(),      Offer1->SpinEdit1.Handle(),
+        Offer1->RadioButton1.Handle(), Offer1->RadioButton2.Handle(), Offer1->CheckBox1.Handle(),
+        Offer1->RadioButton3.Handle(), Offer1->Button2.Handle(),      Offer1->Time1.Handle(),
+        Offer1->Button3.Handle(),      Offer1->Button4.Handle()};
+    std::vector<HWND> seen;
+    for (HWND child = GetWindow(Offer1->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        for (HWND h : tabOrder)
+            if (h == child) seen.push_back(child);
+    EXPECT_EQ(seen, tabOrder);
+
+    struct Place {
+        const ui::Control* control;
+        RECT expected;  // left, top, right, bottom in client pixels
+    };
+    const Place places[] = {
+        {&Offer1->RadioButton1, {16, 43, 73, 60}}, {&Offer1->Time1, {80, 40, 153, 61}},
+        {&Offer1->RadioButton2, {16, 75, 73, 92}}, {&Offer1->RadioButton3, {16, 106, 65, 123}},
+        {&Offer1->Button2, {80, 104, 129, 121}},   {&Offer1->CheckBox1, {16, 131, 169, 148}},
+        {&Offer1->Button1, {184, 56, 249, 81}},    {&Offer1->ListView1, {256, 32, 506, 145}},
+        {&Offer1->Button4, {356, 155, 431, 180}},  {&Offer1->Button3, {436, 155, 511, 180}},
+    };
+    for (const Place& p : places) {
+        RECT r;
+        GetWindowRect(p.control->Handle(), &r);
+        MapWindowPoints(nullptr, Offer1->Handle(), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, p.expected.left) << p.control->Caption();
+        EXPECT_EQ(r.top, p.expected.top) << p.control->Caption();
+        EXPECT_EQ(r.right, p.expected.right) << p.control->Caption();
+        EXPECT_EQ(r.bottom, p.expected.bottom) << p.control->Caption();
+    }
+}
+
+TEST_F(PlannerWindow, EnablingFollowsEachEventOfTheTable) {
+    ShowAndFocus();
+    struct Step {
+        const char* what;
+        ui::Control* control;
+        Enabled expected;
+        bool boxTicked;
+    };
+    const Step steps[] = {
+        {"On timer", &Offer1->RadioButton2, {false, true, false, true, false}, false},
+        {"box ticked", &Offer1->CheckBox1, {false, true, false, true, true}, true},
+        {"Signal", &Offer1->RadioButton3, {true, false, true, false, true}, true},  // box keeps its tick
+        {"On time", &Offer1->RadioButton1, {true, false, false, true, true}, true},
+        {"box cleared", &Offer1->CheckBox1, {true, false, false, true, false}, false},
+        {"Signal again", &Offer1->RadioButton3, {true, false, true, false, false}, false},
+        {"Signal once more (already checked)", &Offer1->RadioButton3, {true, false, true, false, false}, false},
+        {"On timer from Signal", &Offer1->RadioButton2, {false, true, false, true, false}, false},
+        {"Signal from On timer", &Offer1->RadioButton3, {true, false, true, false, false}, false},
+    };
+    for (const Step& s : steps) {
+        ClickOn(*s.control);
+        EXPECT_EQ(EnabledNow(), s.expected) << s.what;
+        EXPECT_EQ(Offer1->CheckBox1.Checked(), s.boxTicked) << s.what;
+    }
+}
+
+TEST_F(PlannerWindow, MinutesGoBelowZeroAndTakeTypedAndPastedText) {
+    ShowAndFocus();
+    ClickOn(Offer1->RadioButton2);
+    ASSERT_TRUE(Offer1->SpinEdit1.Enabled());
+
+    // The down button at 0.
+    RECT arrows;
+    GetWindowRect(Offer1->SpinEdit1.UpDownHandle(), &arrows);
+    ASSERT_TRUE(e2e::ClickAt((arrows.left + arrows.right) / 2, arrows.bottom - 4));
+    Pump(200);
+    EXPECT_EQ(Offer1->SpinEdit1.Value(), -1);
+    EXPECT_EQ(Offer1->SpinEdit1.Text(), "-1");
+
+    // "-5" typed over the selected text; a letter is refused.
+    ClickOn(Offer1->SpinEdit1);
+    SendMessageA(Offer1->SpinEdit1.Handle(), EM_SETSEL, 0, -1);
+    planner_test::TypeText("-5x");
+    Pump(100);
+    EXPECT_EQ(Offer1->SpinEdit1.Text(), "-5");
+    EXPECT_EQ(Offer1->SpinEdit1.Value(), -5);
+
+    // Pasted text is taken as it is; what is not a number reads as 0.
+    for (const auto& [pasted, value] : std::vector<std::pair<std::string, int>>{{"abc", 0}, {"42", 42}, {"1.5", 0}}) {
+        ASSERT_TRUE(OpenClipboard(Offer1->Handle()));
+        EmptyClipboard();
+        HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, pasted.size() + 1);
+        memcpy(GlobalLock(text), pasted.c_str(), pasted.size() + 1);
+        GlobalUnlock(text);
+        SetClipboardData(CF_TEXT, text);
+        CloseClipboard();
+        SendMessageA(Offer1->SpinEdit1.Handle(), EM_SETSEL, 0, -1);
+        planner_test::PressChord(VK_CONTROL, 'V');
+        Pump(100);
+        EXPECT_EQ(Offer1->SpinEdit1.Text(), pasted);
+        EXPECT_EQ(Offer1->SpinEdit1.Value(), value) << pasted;
+    }
+}
+
+TEST_F(PlannerWindow, ApplyArmsTheTimerHidesAndNeverRestartsTheCount) {
+    ShowAndFocus();
+    ClickOn(Offer1->Button4);
+    EXPECT_FALSE(Offer1->Visible());
+    EXPECT_TRUE(Offer1->Timer1.Enabled());
+    // Real ticks arrive while the window is hidden.
+    EXPECT_TRUE(PumpUntil([] { return Offer1->TickCounter() >= 2; }, 5000));
+    const int counted = Offer1->TickCounter();
+    ShowAndFocus();
+    ClickOn(Offer1->Button4);
+    EXPECT_GE(Offer1->TickCounter(), counted);
+    ShowAndFocus();
+    ClickOn(Offer1->Button3);  // "Close" hides and stops nothing
+    EXPECT_FALSE(Offer1->Visible());
+    EXPECT_TRUE(Offer1->Timer1.Enabled());
+    EXPECT_TRUE(PumpUntil([&] { return Offer1->TickCounter() >= counted + 2; }, 5000));
+    // "On time" at midnight was armed at 10:00: no tick in between fired.
+    EXPECT_EQ(events_, std::vector<std::string>{});
+}
+
+TEST_F(PlannerWindow, OnTimerZeroRegistersTheShownListQuotedThenSwitchesOff) {
+    ShowAndFocus();
+    ClickOn(Offer1->RadioButton2);
+    ClickOn(Offer1->CheckBox1);
+    for (const char* path : {"C:\\Zeta tools\\z.exe", "C:\\alpha\\a.exe", "C:\\Beta\\b.com"}) Offer1->ListView1.Add(path);
+    const std::vector<std::string> shown = Offer1->Programs();
+    ASSERT_EQ(shown.size(), 3u);
+    ClickOn(Offer1->Button4);
+    Offer1->Timer1.SetEnabled(false);  // the test ticks by hand from here
+    TickAt(TimeOfDayMs(10, 0, 1));
+    const std::map<std::string, std::string> expected = {
+        {"App0", "\"" + shown[0] + "\""}, {"App1", "\"" + shown[1] + "\""}, {"App2", "\"" + shown[2] + "\""}};
+    EXPECT_EQ(events_, std::vector<std::string>{"power off"});
+    EXPECT_EQ(keyAtPowerOff_, expected);  // written before the switch-off was asked for
+    // Again on each tick of the first minute, not after it.
+    for (int i = 2; i <= 61; ++i) TickAt(TimeOfDayMs(10, 0, i % 60, 0) + (i / 60) * 60000);
+    EXPECT_EQ(events_.size(), 60u);
+    EXPECT_EQ(Offer1->TickCounter(), 61);
+}
+
+TEST_F(PlannerWindow, SwitchOffWithoutTheBoxWritesNothing) {
+    ShowAndFocus();
+    ClickOn(Offer1->RadioButton2);
+    Offer1->ListView1.Add("C:\\a.exe");
+    ClickOn(Offer1->Button4);
+    Offer1->Timer1.SetEnabled(false);
+    TickAt(TimeOfDayMs(10, 0, 1));
+    EXPECT_EQ(events_, std::vector<std::string>{"power off"});
+    os::UniqueKey key;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kTestKey, 0, KEY_READ, key.Put()), ERROR_SUCCESS);
+}
+
+TEST_F(PlannerWindow, OnTimeFiresWhenTheChosenSecondIsCrossed) {
+    timeOfDay_ = TimeOfDayMs(23, 59, 58, 300);
+    Offer1->Button4Click();  // "On time" at 0:00:00 as the window starts
+    Offer1->Timer1.SetEnabled(false);
+    TickAt(TimeOfDayMs(23, 59, 59, 400));
+    EXPECT_TRUE(events_.empty());
+    TickAt(TimeOfDayMs(0, 0, 0, 450));
+    EXPECT_EQ(events_, std::vector<std::string>{"power off"});
+    TickAt(TimeOfDayMs(0, 0, 0, 990));  // a second tick in the same second
+    EXPECT_EQ(events_.size(), 1u);
+
+    Offer1->Time1.SetTime({0, 0, 2});
+    TickAt(TimeOfDayMs(0, 0, 2, 100));  // :01 skipped, :02 reached
+    EXPECT_EQ(events_.size(), 2u);
+}
+
+TEST_F(PlannerWindow, SignalPlaysTheChosenSoundAndNeverRegisters) {
+    ShowAndFocus();
+    ClickOn(Offer1->CheckBox1);
+    Offer1->ListView1.Add("C:\\a.exe");
+    ClickOn(Offer1->RadioButton3);
+    Offer1->Time1.SetTime({10, 0, 2});
+    ClickOn(Offer1->Button4);
+    Offer1->Timer1.SetEnabled(false);
+    TickAt(TimeOfDayMs(10, 0, 1, 500));
+    EXPECT_TRUE(events_.empty());
+    TickAt(TimeOfDayMs(10, 0, 2, 500));
+    // No file chosen: the empty path, which plays nothing.
+    EXPECT_EQ(events_, std::vector<std::string>{"sound "});
+    EXPECT_EQ(ReadTestKey(), (std::map<std::string, std::string>{}));
+}
+
+// The sound dialog runs modally on this thread; a second thread answers it as a user would.
+std::string AnswerSoundDialog(const std::string& typed) {
+    std::string outcome = "dialog not answered";
+    std::thread user([&] {
+        HWND dialog = planner_e2e::WaitForDialog(GetCurrentProcessId());
+        if (!dialog) {
+            outcome = "no dialog";
+            return;
+        }
+        HWND edit = nullptr;
+        for (HWND e : e2e::Children(dialog, "Edit"))
+            if (IsWindowVisible(e)) edit = e;
+        if (typed.empty()) {
+            e2e::PressKey(VK_ESCAPE);
+        } else {
+            e2e::Click(edit);
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            planner_test::TypeText(typed);
+            e2e::PressKey(VK_RETURN);
+        }
+        outcome = "";
+    });
+    Offer1->Button2Click();
+    user.join();
+    return outcome;
+}
+
+TEST_F(PlannerWindow, OpenChoosesTheSoundAndACancelKeepsIt) {
+    ShowAndFocus();
+    ClickOn(Offer1->RadioButton3);
+    ASSERT_EQ(AnswerSoundDialog(""), "");
+    EXPECT_EQ(Offer1->SoundPath(), "");
+    ASSERT_EQ(AnswerSoundDialog("C:\\no such\\bell.wav"), "");
+    EXPECT_EQ(Offer1->SoundPath(), "C:\\no such\\bell.wav");
+    ASSERT_EQ(AnswerSoundDialog(""), "");
+    EXPECT_EQ(Offer1->SoundPath(), "C:\\no such\\bell.wav");
+
+    // The signal plays the chosen file.
+    Offer1->Time1.SetTime({10, 0, 1});
+    Offer1->Button4Click();
+    Offer1->Timer1.SetEnabled(false);
+    TickAt(TimeOfDayMs(10, 0, 1, 200));
+    EXPECT_EQ(events_, std::vector<std::string>{"sound C:\\no such\\bell.wav"});
+}
+
+}  // namespace
