@@ -264,6 +264,15 @@ std::string ReadUserString(const char* key, const char* name) {
 
 void DeleteUserValue(const char* key, const char* name) { RegDeleteKeyValueA(HKEY_CURRENT_USER, key, name); }
 
+std::string CopyProgram(const std::string& exe, const std::string& folder) {
+    const std::string copy = folder + "\\tockmere.exe";
+    if (!CopyFileA(exe.c_str(), copy.c_str(), FALSE)) throw std::runtime_error("cannot copy " + exe);
+    os::UniqueFile mask(CreateFileA((folder + "\\mask.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!mask) throw std::runtime_error("cannot write the mask file beside " + copy);
+    return copy;
+}
+
 TempFolder::TempFolder(const std::string& name) {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);

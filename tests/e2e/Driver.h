@@ -83,6 +83,10 @@ bool TrayIconExists(HWND owner, UINT id = 0);
 std::string ReadUserString(const char* key, const char* name);
 void DeleteUserValue(const char* key, const char* name);
 
+// Copies the program into a folder with an empty mask file beside it, so that the
+// cleaner's "File not found." of a first start does not hold up the start-up; returns the copy's path.
+std::string CopyProgram(const std::string& exe, const std::string& folder);
+
 // A folder of the test's own under the temp folder, removed with everything in it.
 class TempFolder {
 public:

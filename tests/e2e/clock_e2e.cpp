@@ -46,8 +46,7 @@ TEST_F(ClockE2E, RegistersItsOwnQuotedPathAlsoWithSpacesAndIgnoresArguments) {
     e2e::TempFolder folder("tockmere e2e");
     const std::string dir = folder.Path() + "\\Program Files With Spaces";
     ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
-    const std::string copy = dir + "\\tockmere.exe";
-    ASSERT_TRUE(CopyFileA(kExe.c_str(), copy.c_str(), FALSE));
+    const std::string copy = e2e::CopyProgram(kExe, dir);
 
     {
         e2e::Program program(copy, "/close --now \"C:\\x y\" 123");

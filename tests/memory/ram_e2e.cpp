@@ -165,8 +165,7 @@ TEST_F(MonitorE2E, EachPressOfTheChipButtonStartsOneMoreMemsweep) {
 
 TEST_F(MonitorE2E, WithoutMemsweepBesideItAPressDoesNothingAndShowsNothing) {
     e2e::TempFolder folder("tockmere alone");
-    const std::string copy = folder.Path() + "\\tockmere.exe";
-    ASSERT_TRUE(CopyFileA(kExe.c_str(), copy.c_str(), FALSE));
+    const std::string copy = e2e::CopyProgram(kExe, folder.Path());
     MemsweepsStarted started(MemsweepProcesses());
     {
         e2e::Program program(copy);
