@@ -11,9 +11,12 @@
 #include "autorun/RegView.h"
 #include "tests/autorun/scoped_registry.h"
 #include "tests/e2e/Driver.h"
+#include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
 
 namespace {
+
+using e2e::Pump;
 
 using autorun_test::kNoProgram;
 using autorun_test::kRun;
@@ -56,14 +59,6 @@ protected:
     ScopedKey user_{HKEY_CURRENT_USER, kRun};
     ScopedKey userOnce_{HKEY_CURRENT_USER, kRunOnce};
 };
-
-void Pump(DWORD ms = 100) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        ui::Application::Get().ProcessMessages();
-        Sleep(10);
-    } while (GetTickCount64() < end);
-}
 
 RECT ClientPlace(HWND child) {
     RECT r;

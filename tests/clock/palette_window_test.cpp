@@ -13,9 +13,12 @@
 #include "memory/Ram.h"
 #include "planner/plan.h"
 #include "tests/e2e/Driver.h"
+#include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
 
 namespace {
+
+using e2e::PlaceIn;
 
 class Palette : public ::testing::Test {
 protected:
@@ -29,13 +32,6 @@ protected:
 void Pump() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
-RECT PlaceIn(HWND parent, HWND child) {
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return r;
 }
 
 SIZE BitmapSize(HBITMAP bitmap) {

@@ -12,24 +12,13 @@
 #include "system/Handle.h"
 #include "system/MemoryStatus.h"
 #include "tests/e2e/Driver.h"
+#include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
 
 namespace {
 
-void Pump(DWORD ms = 100) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        ui::Application::Get().ProcessMessages();
-        Sleep(10);
-    } while (GetTickCount64() < end);
-}
-
-RECT PlaceIn(HWND parent, HWND child) {
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
+using e2e::Pump;
+using e2e::PlaceIn;
 
 class Monitor : public ::testing::Test {
 protected:

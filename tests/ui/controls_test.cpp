@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/Driver.h"
+#include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
 #include "ui/Bevel.h"
 #include "ui/Button.h"
@@ -24,6 +25,10 @@
 #include "ui/TimePicker.h"
 
 namespace {
+
+using e2e::Pump;
+using e2e::ClassOf;
+using e2e::PlaceIn;
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kYellow = RGB(255, 255, 0), kLime = RGB(0, 255, 0);
 
@@ -81,27 +86,6 @@ public:
 
 ControlsForm* Controls = nullptr;
 
-void Pump(DWORD ms = 100) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        ui::Application::Get().ProcessMessages();
-        Sleep(10);
-    } while (GetTickCount64() < end);
-}
-
-std::string ClassOf(HWND w) {
-    char name[64] = {};
-    GetClassNameA(w, name, sizeof name);
-    return name;
-}
-
-RECT PlaceIn(HWND w, HWND parent) {
-    RECT r;
-    GetWindowRect(w, &r);
-    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 class Controls_ : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -133,7 +117,7 @@ TEST_F(Controls_, EachIsARealSystemControlAtItsPlace) {
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(ClassOf(e.control->Handle()), e.className);
-        const RECT r = PlaceIn(e.control->Handle(), Controls->Handle());
+        const RECT r = PlaceIn(Controls->Handle(), e.control->Handle());
         EXPECT_EQ(r.left, e.place.left) << e.className;
         EXPECT_EQ(r.top, e.place.top) << e.className;
         EXPECT_EQ(r.right, e.place.right) << e.className;
@@ -141,15 +125,15 @@ TEST_F(Controls_, EachIsARealSystemControlAtItsPlace) {
     }
     EXPECT_EQ(ClassOf(Controls->Label1.Handle()), "Static");
     EXPECT_EQ(ClassOf(Controls->DriveComboBox1.Handle()), "ComboBoxEx32");
-    const RECT drive = PlaceIn(Controls->DriveComboBox1.Handle(), Controls->Handle());
+    const RECT drive = PlaceIn(Controls->Handle(), Controls->DriveComboBox1.Handle());
     EXPECT_EQ(drive.left, 150);
     EXPECT_EQ(drive.top, 200);
     EXPECT_EQ(drive.right, 303);
     // The spin edit is an edit and the system's arrows, filling its place together.
     EXPECT_EQ(ClassOf(Controls->SpinEdit1.Handle()), "Edit");
     EXPECT_EQ(ClassOf(Controls->SpinEdit1.UpDownHandle()), "msctls_updown32");
-    const RECT edit = PlaceIn(Controls->SpinEdit1.Handle(), Controls->Handle());
-    const RECT arrows = PlaceIn(Controls->SpinEdit1.UpDownHandle(), Controls->Handle());
+    const RECT edit = PlaceIn(Controls->Handle(), Controls->SpinEdit1.Handle());
+    const RECT arrows = PlaceIn(Controls->Handle(), Controls->SpinEdit1.UpDownHandle());
     EXPECT_EQ(edit.left, 150);
     EXPECT_EQ(edit.top, 230);
     EXPECT_EQ(arrows.right, 191);
@@ -167,7 +151,7 @@ TEST_F(Controls_, EachIsARealSystemControlAtItsPlace) {
 TEST_F(Controls_, LabelsSitInTheirGroupBoxAndSizeThemselvesToTheirText) {
     ui::Label& label = Controls->Label1;
     EXPECT_EQ(GetParent(label.Handle()), Controls->GroupBox1.Handle());
-    RECT r = PlaceIn(label.Handle(), Controls->GroupBox1.Handle());
+    RECT r = PlaceIn(Controls->GroupBox1.Handle(), label.Handle());
     EXPECT_EQ(r.left, 16);
     EXPECT_EQ(r.top, 24);
 

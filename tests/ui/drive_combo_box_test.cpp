@@ -12,19 +12,14 @@
 #include <vector>
 
 #include "tests/e2e/Driver.h"
+#include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
 #include "ui/DriveComboBox.h"
 #include "ui/Form.h"
 
 namespace {
 
-void Pump(DWORD ms = 0) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        ui::Application::Get().ProcessMessages();
-        if (ms) Sleep(5);
-    } while (GetTickCount64() < end);
-}
+using e2e::Pump;
 
 class DriveForm : public ui::Form {
 public:

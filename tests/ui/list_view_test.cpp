@@ -14,20 +14,14 @@
 #include <vector>
 
 #include "tests/e2e/Driver.h"
+#include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/ListView.h"
 
 namespace {
 
-// Runs the thread's messages as the program's loop does (Tab through IsDialogMessage).
-void Pump(DWORD ms = 0) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        ui::Application::Get().ProcessMessages();
-        if (ms) Sleep(5);
-    } while (GetTickCount64() < end);
-}
+using e2e::Pump;
 
 template <typename Condition>
 bool PumpUntil(Condition condition, DWORD ms = 3000) {
@@ -265,11 +259,11 @@ TEST_F(ListViewTest, ChecksAndTheSelectionFollowTheirRowThroughResorts) {
     for (const char* c : {"m.mask", "k.mask", "x.mask"}) list.Add(c);
     list.SetCheckedAt(0, true);  // k.mask
     list.Select(1);              // m.mask
-    Pump();
+    Pump(0);
     ASSERT_EQ(ControlSelection(list), 1);
 
     list.AddRows({{"a.mask", {}}, {"b.mask", {}}, {"z.mask", {}}});
-    Pump();
+    Pump(0);
     EXPECT_EQ(Captions(list), (std::vector<std::string>{"a.mask", "b.mask", "k.mask", "m.mask", "x.mask", "z.mask"}));
     EXPECT_EQ(list.Selected(), 3);
     EXPECT_EQ(ControlSelection(list), 3);
@@ -278,7 +272,7 @@ TEST_F(ListViewTest, ChecksAndTheSelectionFollowTheirRowThroughResorts) {
     // The selected row renamed to the end, the checked one to the front.
     EXPECT_EQ(list.SetCaptionAt(3, "zz.mask"), 5);
     EXPECT_EQ(list.SetCaptionAt(2, "0.mask"), 0);
-    Pump();
+    Pump(0);
     EXPECT_EQ(Captions(list), (std::vector<std::string>{"0.mask", "a.mask", "b.mask", "x.mask", "z.mask", "zz.mask"}));
     EXPECT_EQ(list.Selected(), 5);
     EXPECT_EQ(ControlSelection(list), 5);
@@ -288,17 +282,17 @@ TEST_F(ListViewTest, ChecksAndTheSelectionFollowTheirRowThroughResorts) {
     // Deleting before it moves it up; deleting it leaves no selection.
     list.Delete(1);
     EXPECT_EQ(list.Selected(), 4);
-    Pump();
+    Pump(0);
     EXPECT_EQ(ControlSelection(list), 4);
     list.Delete(4);
-    Pump();
+    Pump(0);
     EXPECT_EQ(list.Selected(), -1);
     EXPECT_EQ(ControlSelection(list), -1);
     EXPECT_EQ(Shown(list), (std::vector<std::string>{"0.mask", "b.mask", "x.mask", "z.mask"}));
 
     list.Select(2);
     list.Clear();
-    Pump();
+    Pump(0);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Selected(), -1);
     EXPECT_EQ(SendMessageA(list.Handle(), LVM_GETITEMCOUNT, 0, 0), 0);
@@ -329,7 +323,7 @@ TEST_F(ListViewTest, AnEditIsTakenWhenTheUserLeavesItAndResortsTheList) {
     ui::ListView& list = Make({MaskList(), NameKeyList()}, true);
     for (const char* c : {"*.bak", "*.tmp", "new.mask"}) list.Add(c);
     list.SetCheckedAt(2, true);
-    Pump();
+    Pump(0);
     HWND edit = StartEdit(list, 2, "*.old");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(e2e::TextOf(edit), "*.old");
@@ -387,10 +381,10 @@ TEST_F(ListViewTest, AnOpenEditFollowsItsRowWhileRowsAreAdded) {
 TEST_F(ListViewTest, ReadOnlyListsRefuseEditing) {
     ui::ListView& list = Make({NameKeyList()}, true);
     list.Add("Tockmere", {"C:\\tockmere.exe"});
-    Pump();
+    Pump(0);
     EXPECT_EQ(StartEdit(list, 0, nullptr), nullptr);
     list.Select(0);
-    Pump();
+    Pump(0);
     PressKeyAndPump(VK_F2);
     EXPECT_EQ(SendMessageA(list.Handle(), LVM_GETEDITCONTROL, 0, 0), 0);
     EXPECT_EQ(list.CaptionAt(0), "Tockmere");
@@ -405,7 +399,7 @@ TEST_F(ListViewTest, KeyboardTabArrowsSpaceAndF2) {
     masks.OnCheck = [&](int position) { checked.push_back(position); };
 
     masks.Focus();
-    Pump();
+    Pump(0);
     ASSERT_EQ(GetFocus(), masks.Handle());
     PressKeyAndPump(VK_TAB);
     EXPECT_EQ(GetFocus(), other.Handle());
@@ -413,7 +407,7 @@ TEST_F(ListViewTest, KeyboardTabArrowsSpaceAndF2) {
     EXPECT_EQ(GetFocus(), masks.Handle());
 
     masks.Select(0);
-    Pump();
+    Pump(0);
     PressKeyAndPump(VK_DOWN);
     EXPECT_EQ(masks.Selected(), 1);
     PressKeyAndPump(VK_SPACE);

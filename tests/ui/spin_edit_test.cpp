@@ -11,11 +11,14 @@
 #include <string>
 
 #include "tests/e2e/Driver.h"
+#include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/SpinEdit.h"
 
 namespace {
+
+using e2e::Pump;
 
 class SpinForm : public ui::Form {
 public:
@@ -28,21 +31,6 @@ public:
     ui::SpinEdit Bounded;
     ui::SpinEdit Negative;
 };
-
-// Serves the thread's messages for a while, as the program's loop does.
-void Pump(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    MSG msg;
-    do {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            HWND active = GetActiveWindow();
-            if (active && IsDialogMessageA(active, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    } while (GetTickCount64() < end);
-}
 
 // A character typed into the real edit, as the message loop hands it over.
 void Type(const ui::SpinEdit& spin, char c) {

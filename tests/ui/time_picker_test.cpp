@@ -8,11 +8,14 @@
 #include <string>
 
 #include "tests/e2e/Driver.h"
+#include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/TimePicker.h"
 
 namespace {
+
+using e2e::Pump;
 
 class PickerForm : public ui::Form {
 public:
@@ -23,20 +26,6 @@ public:
     ui::TimePicker Time1;  // as the planner has it: starts at midnight
     ui::TimePicker Later;
 };
-
-void Pump(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    MSG msg;
-    do {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            HWND active = GetActiveWindow();
-            if (active && IsDialogMessageA(active, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    } while (GetTickCount64() < end);
-}
 
 // The text the user's time format gives for a time of day.
 std::string UserTimeText(int hour, int minute, int second) {
