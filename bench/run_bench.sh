@@ -18,7 +18,7 @@ cmake -S "$repo/bench" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/ming
 cmake --build "$work/build" -j"$(nproc)" >>"$work/build.log" 2>&1
 
 # A throwaway prefix of its own, kept alive for the whole run.
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY
 if [ ! -f "$work/prefix.done" ]; then
     rm -rf "$WINEPREFIX"

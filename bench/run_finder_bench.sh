@@ -18,7 +18,7 @@ cmake --build "$work/build" -j"$(nproc)" --target finder_bench >>"$work/build.lo
 
 # A prefix of its own in which drive T: is the tree: the search walks a whole drive.
 # The letter is linked before the prefix's wineserver starts, so the drive box lists it.
-export WINEPREFIX="$work/finder-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$work/finder-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 n=$((300 + RANDOM % 100))
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
 Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$work/xvfb.log" 2>&1 &

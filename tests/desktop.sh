@@ -8,7 +8,7 @@ action=$1
 build=$(cd "$2" && pwd)
 keeper=${3:-}
 state="$build/desktop"
-export WINEPREFIX="$build/wine-test" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$build/wine-test" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 stop() {
     if [ -f "$state/display" ]; then

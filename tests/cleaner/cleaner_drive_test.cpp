@@ -354,13 +354,38 @@ TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
 namespace {
 
 // Under Wine a new prefix maps Z: to the machine's root; the test prefix must not.
+// Z: holds the build tree under its own path and nothing beside it: every folder
+// above the build tree holds only the next folder of that path.
 TEST(TestPrefix, DriveZReachesTheBuildTreeAndNothingElseOfTheMachine) {
     if (!GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")) GTEST_SKIP() << "not under Wine";
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, sizeof self);
     EXPECT_EQ(std::string(self).substr(0, 3), "Z:\\") << self;
     EXPECT_NE(GetFileAttributesA(self), INVALID_FILE_ATTRIBUTES);
-    for (const char* machine : {"Z:\\etc", "Z:\\usr", "Z:\\bin", "Z:\\tmp", "Z:\\home"})
+
+    std::string build = TOCKMERE_BUILD_DIR;  // a Unix path
+    std::replace(build.begin(), build.end(), '/', '\\');
+    std::vector<std::string> parts;
+    for (size_t at = 1; at < build.size();) {
+        const size_t end = std::min(build.find('\\', at), build.size());
+        if (end > at) parts.push_back(build.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_FALSE(parts.empty());
+    std::string folder = "Z:";
+    for (const std::string& next : parts) {
+        std::vector<std::string> entries;
+        WIN32_FIND_DATAA entry;
+        os::UniqueFind find(FindFirstFileA((folder + "\\*").c_str(), &entry));
+        ASSERT_TRUE(find) << folder;
+        do {
+            const std::string name = entry.cFileName;
+            if (name != "." && name != "..") entries.push_back(name);
+        } while (FindNextFileA(find.Get(), &entry));
+        EXPECT_EQ(entries, std::vector<std::string>{next}) << folder << " holds more than the way to the build tree";
+        folder += "\\" + next;
+    }
+    for (const char* machine : {"Z:\\etc", "Z:\\usr\\bin", "Z:\\bin\\sh", "Z:\\proc"})
         EXPECT_EQ(GetFileAttributesA(machine), INVALID_FILE_ATTRIBUTES) << machine << " is reachable";
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(sizeof current, current);

@@ -7,7 +7,7 @@ build=$(cd "$1" && pwd)
 helper=$2
 driver=$3
 prefix="$build/wine-poweroff"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 DISPLAY=$(cat "$build/desktop/display")
 export DISPLAY
 
