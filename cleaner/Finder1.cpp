@@ -141,9 +141,8 @@ void TFinder::TakeFound() {
     for (std::string& path : batch.paths) rows.push_back(ui::ListRow{std::move(path), {}, false});
     if (!rows.empty()) {
         ListView2.AddRows(std::move(rows));
-        // The list shows its new rows when it is next asked anything; asking now puts
-        // that cost into this take, which the worker's pace allows for.
-        SendMessageA(ListView2.Handle(), WM_NULL, 0, 0);
+        // Now, so that the cost of showing them falls in this take, which the worker's pace allows for.
+        ListView2.Update();
     }
     // After the caption: setting a list's column header costs the list view a
     // redraw of all rows, far too slow to repeat while they come in.

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "memory/LoadGraph.h"
+#include "system/Locale.h"
 #include "system/MemoryStatus.h"
 #include "system/ProgramDir.h"
 
@@ -15,13 +16,6 @@ constexpr UINT kSlow = 1000, kNormal = 500, kFast = 100;
 
 ui::RadioButton::Style SpeedStyle(COLORREF colour) {
     return {.textColor = colour, .font = ui::FontSpec{"MS Sans Serif", -11}};
-}
-
-// The user's decimal separator, as the locale settings give it now.
-std::string DecimalSeparator() {
-    char separator[8] = ".";
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
-    return separator;
 }
 
 void SetIfChanged(ui::Label& label, std::string& shown, const std::string& text) {

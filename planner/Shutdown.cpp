@@ -15,16 +15,15 @@ void RegisterPrograms(const std::string& keyPath, const std::vector<std::string>
 }
 
 void PowerOffComputer() {
-    HANDLE token = nullptr;
-    OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token);
-    os::UniqueKernel tokenOwner(token);
+    os::UniqueKernel token;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Put());
     TOKEN_PRIVILEGES privileges{};
     LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid);
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
     TOKEN_PRIVILEGES previous{};
     DWORD previousLength = 0;
-    AdjustTokenPrivileges(token, FALSE, &privileges, sizeof(TOKEN_PRIVILEGES), &previous, &previousLength);
+    AdjustTokenPrivileges(token.Get(), FALSE, &privileges, sizeof(TOKEN_PRIVILEGES), &previous, &previousLength);
     // Not forced: the system asks every program, this one included, to end.
     ExitWindowsEx(EWX_SHUTDOWN | EWX_POWEROFF, 0);
 }

@@ -66,6 +66,9 @@ public:
     void SetColumnHeader(int column, const std::string& header);
     std::string ColumnHeader(int column) const;
 
+    // Brings the control up to date with the rows now, instead of at its next message.
+    void Update() { Flush(); }
+
     // The user ticked or cleared a row's check box.
     std::function<void(int position)> OnCheck;
 

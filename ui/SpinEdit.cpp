@@ -8,24 +8,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "system/Locale.h"
 #include "ui/Application.h"
 
 namespace ui {
 
 namespace {
 
-// The first character of the user's decimal separator, read at each keystroke so a
-// change in the regional settings applies at once.
-char DecimalSeparator() {
-    char separator[8] = {};
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) < 2) return '.';
-    return separator[0];
-}
-
 bool Typeable(char c) {
     // Control characters are editing commands (backspace, Ctrl+V, Ctrl+C), not text.
     if (static_cast<unsigned char>(c) < 0x20) return true;
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == DecimalSeparator();
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == DecimalSeparator()[0];  // read at each keystroke
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "system/Handle.h"
+#include "tests/memory/LabelNumber.h"
 #include "tests/clock/PaletteDriver.h"
 #include "tests/e2e/Driver.h"
 
@@ -106,15 +107,6 @@ std::string Megabytes(DWORDLONG bytes, int decimals, char separator) {
     std::string s = text;
     if (const auto point = s.find('.'); point != std::string::npos) s[point] = separator;
     return s;
-}
-
-double NumberIn(const std::string& text, char separator) {
-    std::string digits;
-    for (char c : text.substr(text.find(':') + 1)) {
-        if (c == separator) c = '.';
-        if ((c >= '0' && c <= '9') || c == '.') digits += c;
-    }
-    return std::atof(digits.c_str());
 }
 
 TEST_F(MonitorE2E, LabelsShowTheFiguresOfTheMemoryQuery) {

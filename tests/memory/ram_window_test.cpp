@@ -10,6 +10,7 @@
 #include "memory/LoadGraph.h"
 #include "memory/Ram.h"
 #include "system/Handle.h"
+#include "tests/memory/LabelNumber.h"
 #include "system/MemoryStatus.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
@@ -114,16 +115,6 @@ TEST_F(Monitor, EveryControlAtItsPlaceWithItsSettings) {
     EXPECT_EQ(Ram1->Timer2.Interval(), 500u);  // from "Normal"
     EXPECT_TRUE(Ram1->Timer2.Enabled());
     EXPECT_FALSE(Ram1->Visible());
-}
-
-// The number in a label's text: "Free : 117.737 Mb" gives 117.737.
-double NumberIn(const std::string& text, char separator) {
-    std::string digits;
-    for (char c : text.substr(text.find(':') + 1)) {
-        if (c == separator) c = '.';
-        if ((c >= '0' && c <= '9') || c == '.') digits += c;
-    }
-    return std::atof(digits.c_str());
 }
 
 TEST_F(Monitor, LabelsHoldTheFiguresOfTheMemoryQueryFromCreationOn) {
@@ -232,7 +223,7 @@ std::vector<COLORREF> DrawnOffScreen(const LoadHistory& history) {
     void* bits = nullptr;
     os::UniqueGdi bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     os::MemoryDC dc(nullptr);
-    const HGDIOBJ old = SelectObject(dc.Get(), bitmap.Get());
+    os::Selected selected(dc.Get(), bitmap.Get());
     DrawLoadGraph(dc.Get(), history);
     GdiFlush();
     std::vector<COLORREF> pixels;
@@ -240,7 +231,6 @@ std::vector<COLORREF> DrawnOffScreen(const LoadHistory& history) {
         const DWORD v = static_cast<DWORD*>(bits)[i];
         pixels.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
     }
-    SelectObject(dc.Get(), old);
     return pixels;
 }
 

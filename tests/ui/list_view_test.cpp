@@ -38,7 +38,7 @@ void PressKeyAndPump(WORD key) {
     Pump(60);
 }
 
-struct ListSpec {
+struct ListDesign {
     ui::Bounds place;
     std::vector<ui::ListColumn> columns;
     ui::ListOptions options;
@@ -46,16 +46,16 @@ struct ListSpec {
 
 class ListForm : public ui::Form {
 public:
-    explicit ListForm(const std::vector<ListSpec>& specs, const char* className = "TListTestForm")
+    explicit ListForm(const std::vector<ListDesign>& designs, const char* className = "TListTestForm")
         : ui::Form(ui::ToolWindowDesign(className, " Lists", 560, 200)) {
-        for (const ListSpec& s : specs)
+        for (const ListDesign& s : designs)
             lists.push_back(std::make_unique<ui::ListView>(*this, s.place, s.columns, s.options));
     }
     std::vector<std::unique_ptr<ui::ListView>> lists;
 };
 
 // The mask list of the disk cleaner: check boxes, editable, sorted.
-ListSpec MaskList() {
+ListDesign MaskList() {
     ui::ListOptions o;
     o.checkBoxes = true;
     o.editable = true;
@@ -63,7 +63,7 @@ ListSpec MaskList() {
 }
 
 // The autorun viewer's list: two columns, read-only.
-ListSpec NameKeyList() { return {{140, 0, 400, 161}, {{"Name", 150}, {"Key", 300}}, {}}; }
+ListDesign NameKeyList() { return {{140, 0, 400, 161}, {{"Name", 150}, {"Key", 300}}, {}}; }
 
 class ListViewTest : public ::testing::Test {
 protected:
@@ -72,8 +72,8 @@ protected:
         form.reset();
         ui::Application::Get().Reset();
     }
-    ui::ListView& Make(std::vector<ListSpec> specs = {MaskList()}, bool show = false) {
-        form = std::make_unique<ListForm>(specs);
+    ui::ListView& Make(std::vector<ListDesign> designs = {MaskList()}, bool show = false) {
+        form = std::make_unique<ListForm>(designs);
         if (show) {
             form->Show();
             SetForegroundWindow(form->Handle());
@@ -517,7 +517,7 @@ TEST_F(ListViewTest, AHandlerErrorReachesTheErrorBoxAndTheListGoesOn) {
 
 TEST_F(ListViewTest, TheControlIsTheSystemListViewWithTheOptionsAsked) {
     struct Case {
-        ListSpec spec;
+        ListDesign design;
         DWORD style, notStyle, extended, notExtended;
     };
     ui::ListOptions plain;
@@ -530,7 +530,7 @@ TEST_F(ListViewTest, TheControlIsTheSystemListViewWithTheOptionsAsked) {
          LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FLATSB},
     };
     for (const Case& c : cases) {
-        form = std::make_unique<ListForm>(std::vector<ListSpec>{c.spec});
+        form = std::make_unique<ListForm>(std::vector<ListDesign>{c.design});
         HWND list = form->lists[0]->Handle();
         char name[32] = {};
         GetClassNameA(list, name, sizeof name);
@@ -544,16 +544,16 @@ TEST_F(ListViewTest, TheControlIsTheSystemListViewWithTheOptionsAsked) {
         EXPECT_EQ(extended & c.extended, c.extended);
         EXPECT_EQ(extended & c.notExtended, 0u);
         HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-        ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(c.spec.columns.size()));
-        for (size_t i = 0; i < c.spec.columns.size(); ++i) {
+        ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(c.design.columns.size()));
+        for (size_t i = 0; i < c.design.columns.size(); ++i) {
             char text[64] = {"unread"};
             HDITEMA item{};
             item.mask = HDI_TEXT;
             item.pszText = text;
             item.cchTextMax = sizeof text;
             SendMessageA(header, HDM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
-            EXPECT_EQ(std::string(text), c.spec.columns[i].header);
-            EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0), c.spec.columns[i].width);
+            EXPECT_EQ(std::string(text), c.design.columns[i].header);
+            EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0), c.design.columns[i].width);
         }
     }
 }
