@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "system/Text.h"
+
+namespace {
+
+TEST(Text, Utf8AndUtf16RoundTrip) {
+    const char* texts[] = {"", "plain", "\xC5\x91.tmp" /* ő */, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+                           "\xF0\x9F\x98\x80" /* emoji, a surrogate pair */, "a\\b c"};
+    for (const char* text : texts) EXPECT_EQ(Narrow(Widen(text)), text) << text;
+    EXPECT_EQ(Widen("\xF0\x9F\x98\x80"), std::wstring(L"\xD83D\xDE00"));
+    EXPECT_EQ(Widen("\xC5\x91"), std::wstring(L"\x0151"));
+}
+
+TEST(Text, AnsiConversionRefusesWhatTheCodePageCannotHold) {
+    // Every code page holds ASCII.
+    EXPECT_EQ(ToAnsi("notes.txt"), std::optional<std::string>("notes.txt"));
+    EXPECT_EQ(FromAnsi("notes.txt"), "notes.txt");
+    // No single-byte code page holds both a CJK ideograph and an emoji; best fit
+    // would give '?' or a look-alike, which names a different file.
+    EXPECT_EQ(ToAnsi("\xF0\x9F\x98\x80.tmp"), std::nullopt);
+    if (GetACP() == 1252) {
+        EXPECT_EQ(ToAnsi("\xC3\xBC"), std::optional<std::string>("\xFC"));  // ü
+        EXPECT_EQ(FromAnsi("\xFC"), "\xC3\xBC");
+        EXPECT_EQ(ToAnsi("\xC5\x91"), std::nullopt);  // ő: best fit would give 'o'
+    }
+}
+
+TEST(LongPath, GivesTheExactNameInTheLongForm) {
+    struct Case {
+        const char* path;
+        const wchar_t* expected;
+    } cases[] = {
+        {"c:\\a\\b.tmp", L"\\\\?\\c:\\a\\b.tmp"},
+        {"c:\\app.log.", L"\\\\?\\c:\\app.log."},          // the trailing dot stays
+        {"c:\\notes.txt ", L"\\\\?\\c:\\notes.txt "},      // so does a trailing space
+        {"c:/a/./b/../c.tmp", L"\\\\?\\c:\\a\\c.tmp"},
+        {"c:\\a\\\\b", L"\\\\?\\c:\\a\\b"},
+        {"c:\\", L"\\\\?\\c:\\"},
+        {"\\\\srv\\share\\x.tmp", L"\\\\?\\UNC\\srv\\share\\x.tmp"},
+        {"\\\\?\\c:\\as is.", L"\\\\?\\c:\\as is."},
+        {"c:\\\xC5\x91\\x.tmp", L"\\\\?\\c:\\\x0151\\x.tmp"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LongPath(c.path), c.expected) << c.path;
+}
+
+TEST(LongPath, MakesARelativePathAbsolute) {
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    std::wstring expected = std::wstring(L"\\\\?\\") + current;
+    if (expected.back() != L'\\') expected += L'\\';
+    EXPECT_EQ(LongPath("x.tmp."), expected + L"x.tmp.");
+}
+
+}  // namespace
