@@ -5,12 +5,31 @@ The expected digits and discs are drawn here a second time, as text, so a
 slip in generate.py's tables cannot hide itself; the glyphs and the banner
 are checked for size, depth, ground and the colours of what they show. Reads only; writes nothing.
 Exits non-zero on the first mismatch.
+
+Every picture is checked in each of its sets: 100 % under its own name, and
+125, 150 and 200 % as "NAME_125" and so on, each side the 100 % side times
+the scale with a half rounded up (as MulDiv rounds). A larger digit must show
+the text art below under each pixel's centre; a larger disc must be round,
+crisp and in its place; glyphs and banner must pass the 100 % tests read at
+their scale. tockmere.rc must list every set.
 """
+import math
 import os
+import re
 import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+SCALES = (100, 125, 150, 200)
+
+
+def scaled(length, percent):
+    return (length * percent * 2 + 100) // 200
+
+
+def scaled_name(name, percent):
+    return name if percent == 100 else "%s_%d" % (name, percent)
 
 BLACK, DARK_RED = (0, 0, 0), (128, 0, 0)
 RED, WHITE = (255, 0, 0), (255, 255, 255)
@@ -101,6 +120,15 @@ def read_palette(data, offset, entries):
              data[offset + 4 * i]) for i in range(entries)]
 
 
+def under_centres(art, width, height):
+    """Text art spread over width x height pixels: each pixel takes the
+    character under its centre."""
+    rows, columns = len(art), len(art[0])
+    return ["".join(art[(2 * y + 1) * rows // (2 * height)]
+                    [(2 * x + 1) * columns // (2 * width)] for x in range(width))
+            for y in range(height)]
+
+
 def read_bmp(name):
     """RGB rows, top row first, of a 4-bit uncompressed bottom-up BMP."""
     with open(os.path.join(HERE, name), "rb") as f:
@@ -126,22 +154,74 @@ def read_bmp(name):
 
 
 def check_digits():
-    for n in range(10):
-        name = "T%d.bmp" % n
-        rows = read_bmp(name)
-        expect((len(rows[0]), len(rows)) == (13, 23), name + ": size")
-        for y, line in enumerate(DIGIT_ART):
-            for x, seg in enumerate(line):
-                if seg == ".":
-                    want = BLACK
-                elif seg in LIT[n]:
-                    want = RED
-                else:
-                    checker = (x + y) % 2 == (0 if seg in "agd" else 1)
-                    want = DARK_RED if checker else BLACK
-                expect(rows[y][x] == want,
-                       "%s: pixel %d,%d is %s, not %s" % (name, x, y,
-                                                          rows[y][x], want))
+    for percent in SCALES:
+        width, height = scaled(13, percent), scaled(23, percent)
+        # Segments as solid runs at the larger size; the idle checker stays
+        # one pixel fine, counted in the picture's own pixels.
+        art = under_centres(DIGIT_ART, width, height)
+        expect(percent != 100 or art == DIGIT_ART, "spreading the art at 100 %")
+        for n in range(10):
+            name = scaled_name("T%d" % n, percent) + ".bmp"
+            rows = read_bmp(name)
+            expect((len(rows[0]), len(rows)) == (width, height), name + ": size")
+            for y, line in enumerate(art):
+                for x, seg in enumerate(line):
+                    if seg == ".":
+                        want = BLACK
+                    elif seg in LIT[n]:
+                        want = RED
+                    else:
+                        checker = (x + y) % 2 == (0 if seg in "agd" else 1)
+                        want = DARK_RED if checker else BLACK
+                    expect(rows[y][x] == want,
+                           "%s: pixel %d,%d is %s, not %s" % (name, x, y,
+                                                              rows[y][x], want))
+
+
+def check_round_disc(name, rows, fill, rim, percent):
+    """A disc 11 pixels across at 100 %, centred at 7.5, 8.5 of the picture,
+    with a one-pixel rim at 100 %: at any scale it must be as wide as it is
+    high, look the same turned a quarter, have no fill pixel on the ground
+    and a rim of the scaled width where it crosses its middle lines."""
+    size, across, band = scaled(15, percent), scaled(11, percent), scaled(1, percent)
+    expect((len(rows[0]), len(rows)) == (size, size), name + ": size")
+    expect(rows[-1][0] == WHITE, name + ": lower-left must be white")
+    expect({c for row in rows for c in row} == {WHITE, fill, rim},
+           name + ": colours other than ground, rim and fill")
+    shown = [(x, y) for y in range(size) for x in range(size) if rows[y][x] != WHITE]
+    left, top = min(x for x, _ in shown), min(y for _, y in shown)
+    right, bottom = max(x for x, _ in shown), max(y for _, y in shown)
+    expect((right - left + 1, bottom - top + 1) == (across, across),
+           "%s: disc is %dx%d, not %d across" % (name, right - left + 1,
+                                                 bottom - top + 1, across))
+    cx, cy = (left + right + 1) / 2, (top + bottom + 1) / 2
+    k = percent / 100
+    expect(abs(cx - 7.5 * k) <= 0.5 and abs(cy - 8.5 * k) <= 0.5,
+           "%s: disc centred at %.1f,%.1f" % (name, cx, cy))
+    disc = [[rows[top + j][left + i] != WHITE for i in range(across)]
+            for j in range(across)]
+    turned = [list(r) for r in zip(*disc[::-1])]
+    expect(disc == turned, name + ": disc changes when turned a quarter")
+    expect(disc == [r[::-1] for r in disc], name + ": disc is not symmetric")
+    for x, y in shown:
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        expect(d <= across / 2, "%s: %d,%d lies outside the circle" % (name, x, y))
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+            expect(d > across / 2 - 0.75 or rows[y][x] != WHITE,
+                   "%s: hole at %d,%d" % (name, x, y))
+            if rows[y][x] == fill:
+                for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                    expect(rows[ny][nx] != WHITE,
+                           "%s: fill meets the ground at %d,%d" % (name, x, y))
+    # The rim's width where the middle row and column cross it.
+    middle_row = rows[top + across // 2][left:right + 1]
+    middle_column = [rows[y][left + across // 2] for y in range(top, bottom + 1)]
+    for line in (middle_row, middle_column, middle_row[::-1], middle_column[::-1]):
+        width = next(i for i, c in enumerate(line) if c != rim)
+        expect(width == band and line[width] == fill,
+               "%s: rim %d pixels wide, not %d" % (name, width, band))
 
 
 def check_discs():
@@ -154,6 +234,9 @@ def check_discs():
                 want = {"R": rim, "F": fill, ".": WHITE}[part]
                 expect(rows[y][x] == want, "%s: pixel %d,%d" % (name, x, y))
         expect(rows[-1][0] == WHITE, name + ": lower-left must be white")
+        for percent in SCALES:
+            name = scaled_name(colour, percent) + ".bmp"
+            check_round_disc(name, read_bmp(name), fill, rim, percent)
 
 
 def read_icon_image(data, offset, length, size, bpp):
@@ -298,97 +381,165 @@ def subject(rows, ground):
             if c != ground]
 
 
-def check_glyphs():
-    for name, (width, height, bpp, ground) in GLYPHS.items():
-        where = name + ".bmp"
-        depth, rows, palette = read_any_bmp(where)
-        expect((len(rows[0]), len(rows), depth) == (width, height, bpp),
-               "%s: %dx%d %d-bit" % (where, len(rows[0]), len(rows), depth))
-        if bpp == 4:
-            expect(set(palette) == VGA16, where + ": not the 16 VGA colours")
-        # The button draws the lower-left pixel's colour transparent: the
-        # picture stands free of its ground on every side.
-        expect(rows[-1][0] == ground, where + ": lower-left pixel is not the ground")
-        for x, y in ((0, 0), (width - 1, 0), (width - 1, height - 1)):
-            expect(rows[y][x] == ground, "%s: corner %d,%d" % (where, x, y))
-        if ground == MAGENTA:
-            # A blended edge would show as a pink fringe on the palette.
-            for x, y, c in subject(rows, ground):
-                expect(not (c[0] > 150 and c[2] > 150 and c[1] < 100),
-                       "%s: magenta fringe at %d,%d %s" % (where, x, y, c))
-        shown = subject(rows, ground)
-        expect(len(shown) > width * height // 4,
-               "%s: only %d pixels drawn" % (where, len(shown)))
+class View:
+    """A picture of any set read in 100 % pixels: `at` gives the pixel under
+    the centre of a 100 % pixel, `box` the pixels whose centres lie in a
+    rectangle of 100 % pixels, `area` how many pixels one 100 % pixel became."""
 
-    _, rows, _ = read_any_bmp("CLOCKGLYPH.bmp")
-    shown = subject(rows, MAGENTA)
+    def __init__(self, rows, width, height):
+        self.rows = rows
+        self.kx, self.ky = len(rows[0]) / width, len(rows) / height
+        self.area = self.kx * self.ky
+
+    def at(self, x, y):
+        return self.rows[int((y + 0.5) * self.ky)][int((x + 0.5) * self.kx)]
+
+    def box(self, x0, y0, x1, y1):
+        return [(x, y, c) for y, row in enumerate(self.rows)
+                if y0 <= (y + 0.5) / self.ky < y1
+                for x, c in enumerate(row) if x0 <= (x + 0.5) / self.kx < x1]
+
+
+def check_glyph_frame(name, percent):
+    width, height, bpp, ground = GLYPHS[name]
+    where = scaled_name(name, percent) + ".bmp"
+    depth, rows, palette = read_any_bmp(where)
+    width, height = scaled(width, percent), scaled(height, percent)
+    expect((len(rows[0]), len(rows), depth) == (width, height, bpp),
+           "%s: %dx%d %d-bit" % (where, len(rows[0]), len(rows), depth))
+    if bpp == 4:
+        expect(set(palette) == VGA16, where + ": not the 16 VGA colours")
+    # The button draws the lower-left pixel's colour transparent: the
+    # picture stands free of its ground on every side.
+    expect(rows[-1][0] == ground, where + ": lower-left pixel is not the ground")
+    for x, y in ((0, 0), (width - 1, 0), (width - 1, height - 1)):
+        expect(rows[y][x] == ground, "%s: corner %d,%d" % (where, x, y))
+    if ground == MAGENTA:
+        # A blended edge would show as a pink fringe on the palette.
+        for x, y, c in subject(rows, ground):
+            expect(not (c[0] > 150 and c[2] > 150 and c[1] < 100),
+                   "%s: magenta fringe at %d,%d %s" % (where, x, y, c))
+    shown = subject(rows, ground)
+    expect(len(shown) > width * height // 4,
+           "%s: only %d pixels drawn" % (where, len(shown)))
+    return rows
+
+
+def check_glyphs():
+    for percent in SCALES:
+        check_glyphs_at(percent)
+
+
+def check_glyphs_at(percent):
+    rows = {name: check_glyph_frame(name, percent) for name in GLYPHS}
+
+    def view(name):
+        width, height, _, _ = GLYPHS[name]
+        return View(rows[name], width, height)
+
+    def named(name):
+        return scaled_name(name, percent)
+
+    clock = view("CLOCKGLYPH")
+    shown = subject(clock.rows, MAGENTA)
     gold = [p for p in shown if is_gold(p[2])]
-    expect(len(gold) > len(shown) // 4, "CLOCKGLYPH: not mostly gold")
-    expect(any(is_gold(c) for c in rows[31]), "CLOCKGLYPH: no gold stand at the bottom")
-    face = [c for row in rows[8:19] for c in row[10:21]]
+    expect(len(gold) > len(shown) // 4, named("CLOCKGLYPH") + ": not mostly gold")
+    expect(any(is_gold(c) for _, _, c in clock.box(0, 31, 30, 32)),
+           named("CLOCKGLYPH") + ": no gold stand at the bottom")
+    face = [c for _, _, c in clock.box(10, 8, 21, 19)]
     expect(sum(min(c) > 200 for c in face) > len(face) // 2,
-           "CLOCKGLYPH: no light face in the middle")
+           named("CLOCKGLYPH") + ": no light face in the middle")
     expect(any(not greyish(c, 40) and c[0] > 150 and c[1] < 60 for c in face),
-           "CLOCKGLYPH: no red second hand")
+           named("CLOCKGLYPH") + ": no red second hand")
 
     for name in ("CHIPGLYPH", "OPTIMIZE"):
-        _, rows, _ = read_any_bmp(name + ".bmp")
-        shown = subject(rows, MAGENTA)
-        expect(all(greyish(c) for _, _, c in shown), name + ": not all grey")
+        shown = subject(rows[name], MAGENTA)
+        expect(all(greyish(c) for _, _, c in shown), named(name) + ": not all grey")
         # Silver legs below the body, on the lowest drawn rows.
-        bottom = max(y for _, _, y in [(0, 0, p[1]) for p in shown])
+        bottom = max(y for _, y, _ in shown)
         legs = [c for x, y, c in shown if y >= bottom - 2]
         expect(len(legs) >= 6 and all(c[0] > 110 for c in legs),
-               name + ": no light legs at the bottom")
+               named(name) + ": no light legs at the bottom")
 
-    _, rows, _ = read_any_bmp("BROOMGLYPH.bmp")
-    shown = subject(rows, BLACK)
-    expect(sum(is_straw(c) for _, _, c in shown) >= 40, "BROOMGLYPH: no straw")
-    expect(sum(greyish(c) and min(c) > 100 for _, _, c in shown) >= 150,
-           "BROOMGLYPH: no grey disk")
+    broom = view("BROOMGLYPH")
+    shown = subject(broom.rows, BLACK)
+    expect(sum(is_straw(c) for _, _, c in shown) >= 40 * broom.area,
+           named("BROOMGLYPH") + ": no straw")
+    expect(sum(greyish(c) and min(c) > 100 for _, _, c in shown) >= 150 * broom.area,
+           named("BROOMGLYPH") + ": no grey disk")
     expect(any(c[0] > 100 and c[1] < c[0] * 0.75 and c[2] < c[1]
-               for x, y, c in shown if x > 26 and y < 6),
-           "BROOMGLYPH: no brown handle at the top right")
+               for x, y, c in broom.box(27, 0, 34, 6)),
+           named("BROOMGLYPH") + ": no brown handle at the top right")
 
-    _, rows, _ = read_any_bmp("CUBESGLYPH.bmp")
-    shown = subject(rows, BLACK)
-    expect(sum(c == (0, 255, 255) for _, _, c in shown) >= 60, "CUBESGLYPH: little cyan")
-    expect(sum(c == (0, 128, 128) for _, _, c in shown) >= 30, "CUBESGLYPH: no teal chequer")
-    expect(sum(c == (255, 255, 0) for _, _, c in shown) >= 10, "CUBESGLYPH: no star")
+    cubes = view("CUBESGLYPH")
+    shown = subject(cubes.rows, BLACK)
+    for colour, least, what in (((0, 255, 255), 60, "little cyan"),
+                                ((0, 128, 128), 30, "no teal chequer"),
+                                ((255, 255, 0), 10, "no star")):
+        expect(sum(c == colour for _, _, c in shown) >= least * cubes.area,
+               named("CUBESGLYPH") + ": " + what)
 
-    _, rows, _ = read_any_bmp("CROSSGLYPH.bmp")
+    cross = view("CROSSGLYPH")
     for t in range(5, 19):
         for x in (4 + t * 18 // 17 - 1, 21 - t * 18 // 17 + 1):
-            c = rows[t][x]
+            c = cross.at(x, t)
             expect(c[0] > 100 and c[1] < 100 and c[2] < 100,
-                   "CROSSGLYPH: %d,%d on a bar is %s, not red" % (x, t, c))
-    for y in range(24):
-        for x in range(26):
-            mirror = rows[y][25 - x]
-            expect((rows[y][x] == MAGENTA) == (mirror == MAGENTA),
-                   "CROSSGLYPH: not symmetric at %d,%d" % (x, y))
+                   "%s: %d,%d on a bar is %s, not red" % (named("CROSSGLYPH"), x, t, c))
+    width = len(cross.rows[0])
+    for y, row in enumerate(cross.rows):
+        for x, c in enumerate(row):
+            mirror = row[width - 1 - x]
+            expect((c == MAGENTA) == (mirror == MAGENTA),
+                   "%s: not symmetric at %d,%d" % (named("CROSSGLYPH"), x, y))
     for x, y in ((12, 2), (12, 21), (2, 11), (23, 11)):
-        expect(rows[y][x] == MAGENTA, "CROSSGLYPH: %d,%d between the arms" % (x, y))
+        expect(cross.at(x, y) == MAGENTA,
+               "%s: %d,%d between the arms" % (named("CROSSGLYPH"), x, y))
 
 
 def check_banner():
-    depth, rows, _ = read_any_bmp("BANNER.bmp")
-    expect((len(rows[0]), len(rows)) == (200, 40), "BANNER: size")
-    expect(depth == 24, "BANNER: not true colour")
-    expect(all(greyish(c, 14) for row in rows for c in row), "BANNER: not grey")
-    for x, y in ((0, 0), (199, 0), (0, 39), (199, 39), (100, 1), (3, 20)):
-        expect(70 < rows[y][x][0] < 240, "BANNER: ground at %d,%d" % (x, y))
-    dark = [(x, y) for y, row in enumerate(rows) for x, c in enumerate(row)
-            if c[0] < 80]
-    expect(0.08 < len(dark) / 8000 < 0.35, "BANNER: %d dark pixels" % len(dark))
-    xs = [x for x, _ in dark]
-    ys = [y for _, y in dark]
-    expect(min(xs) < 40 and max(xs) > 160, "BANNER: the name does not span it")
-    expect(min(ys) >= 2 and max(ys) <= 37, "BANNER: letters touch the edge")
-    # Eight letters: runs of columns with ink, split by columns without.
-    columns = [any(rows[y][x][0] < 80 for y in range(40)) for x in range(200)]
-    letters = sum(1 for x in range(200) if columns[x] and (x == 0 or not columns[x - 1]))
-    expect(letters == 8, "BANNER: %d separate letters, not 8" % letters)
+    for percent in SCALES:
+        name = scaled_name("BANNER", percent)
+        depth, rows, _ = read_any_bmp(name + ".bmp")
+        width, height = scaled(200, percent), scaled(40, percent)
+        expect((len(rows[0]), len(rows)) == (width, height), name + ": size")
+        expect(depth == 24, name + ": not true colour")
+        expect(all(greyish(c, 14) for row in rows for c in row), name + ": not grey")
+        view = View(rows, 200, 40)
+        for x, y in ((0, 0), (199, 0), (0, 39), (199, 39), (100, 1), (3, 20)):
+            expect(70 < view.at(x, y)[0] < 240, "%s: ground at %d,%d" % (name, x, y))
+        dark = [(x, y) for y, row in enumerate(rows) for x, c in enumerate(row)
+                if c[0] < 80]
+        share = len(dark) / (width * height)
+        expect(0.08 < share < 0.35, "%s: %d dark pixels" % (name, len(dark)))
+        # Where the ink lies, in 100 % pixels.
+        xs = [(x + 0.5) / view.kx for x, _ in dark]
+        ys = [(y + 0.5) / view.ky for _, y in dark]
+        expect(min(xs) < 40 and max(xs) > 160, name + ": the name does not span it")
+        expect(min(ys) >= 2 and max(ys) < 38, name + ": letters touch the edge")
+        # Eight letters: runs of columns with ink, split by columns without.
+        columns = [any(rows[y][x][0] < 80 for y in range(height)) for x in range(width)]
+        letters = sum(1 for x in range(width)
+                      if columns[x] and (x == 0 or not columns[x - 1]))
+        expect(letters == 8, "%s: %d separate letters, not 8" % (name, letters))
+        # Sharp at every scale: the letters' strokes are as solid inside and
+        # their edges as narrow as at 100 %, not a blurred stretch.
+        solid = sum(1 for row in rows for c in row if c[0] < 50)
+        expect(solid > 0.88 * len(dark), "%s: soft letters, %d of %d dark pixels "
+               "solid" % (name, solid, len(dark)))
+
+
+def check_rc():
+    """tockmere.rc links every set of every picture under its file's name."""
+    with open(os.path.join(HERE, "tockmere.rc"), encoding="ascii") as f:
+        listed = dict(re.findall(r'^(\w+)\s+BITMAP\s+"([^"]+)"', f.read(), re.M))
+    names = (["T%d" % n for n in range(10)] + list(DISCS) + ["BANNER"]
+             + list(GLYPHS))
+    wanted = {scaled_name(n, p): scaled_name(n, p) + ".bmp"
+              for n in names for p in SCALES}
+    expect(listed == wanted, "tockmere.rc: bitmaps %s missing, %s extra" % (
+        sorted(set(wanted) - set(listed)), sorted(set(listed) - set(wanted))))
+    for name, file in listed.items():
+        expect(os.path.isfile(os.path.join(HERE, file)), "tockmere.rc: no " + file)
 
 
 def check_up_to_date():
@@ -407,6 +558,7 @@ def main():
     check_icon()
     check_glyphs()
     check_banner()
+    check_rc()
     if "--quick" not in sys.argv:
         check_up_to_date()
     print("pictures ok")

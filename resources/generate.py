@@ -2,6 +2,14 @@
 """Draws Tockmere's pictures: the clock digits, the status discs, the icon,
 the palette's banner and button glyphs, and the memory monitor's button glyph.
 
+Each picture comes in four sets, one per display scale: the 100 % set under
+its own name ("T0", "BANNER") and the others under the name, an underscore and
+the scale in percent ("T0_125", "T0_150", "BANNER_200"). Every side of a picture
+is its 100 % length times the scale, halves rounded up, as MulDiv rounds a
+96-dpi length for the window's dpi, so a set drawn at its own dpi needs no
+stretch. The larger sets are drawn again from the same rules at the new size,
+never blurred up: digits stay solid runs, discs round, glyph edges hard.
+
 The output is committed; the build only links it. Run this again after
 changing a picture, then `python3 check.py` to confirm the files.
 Standard library only, and deterministic: the same bytes on every run.
@@ -21,6 +29,18 @@ VGA = [
 ]
 BLACK, DARK_RED, GREEN, OLIVE, NAVY = 0, 1, 2, 3, 4
 RED, LIME, YELLOW, BLUE, WHITE = 9, 10, 11, 12, 15
+
+# Display scales in percent beyond 100 % that get their own pictures.
+SCALES = (125, 150, 200)
+
+
+def scaled(length, percent):
+    """A 100 % length at `percent`, a half rounded up (MulDiv's rounding)."""
+    return (length * percent * 2 + 100) // 200
+
+
+def scaled_name(name, percent):
+    return name if percent == 100 else "%s_%d" % (name, percent)
 
 
 # ---------------------------------------------------------------- writers
@@ -114,8 +134,10 @@ LIT = ["abcdef", "bc", "abdeg", "abcdg", "bcfg",
        "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"]
 
 
-def digit(n):
+def digit(n, percent=100):
     # Unlit segments stay faintly visible as a checker, like an idle display.
+    if percent != 100:
+        return bmp_4bit(scaled_digit(n, percent))
     pixels = [[BLACK] * 13 for _ in range(23)]
     for name, segment in SEGMENTS.items():
         parity = 0 if name in HORIZONTAL else 1
@@ -126,6 +148,41 @@ def digit(n):
                 elif (x + y) % 2 == parity:
                     pixels[y][x] = DARK_RED
     return bmp_4bit(pixels)
+
+
+def segment_map():
+    """The segment each pixel of the 13 x 23 digit belongs to, or None."""
+    cells = [[None] * 13 for _ in range(23)]
+    for name, segment in SEGMENTS.items():
+        for y, x0, x1 in segment:
+            for x in range(x0, x1 + 1):
+                cells[y][x] = name
+    return cells
+
+
+def nearest_source(target, length, size):
+    """The source pixel whose span holds the centre of target pixel `target`
+    when `length` source pixels are spread over `size` target pixels."""
+    return (2 * target + 1) * length // (2 * size)
+
+
+def scaled_digit(n, percent):
+    """The digit at a larger size: each pixel takes the segment of the 100 %
+    pixel under its centre, so every segment stays one solid run of red with
+    hard edges. The idle checker stays one pixel fine, as on the 100 % digit."""
+    width, height = scaled(13, percent), scaled(23, percent)
+    cells = segment_map()
+    pixels = [[BLACK] * width for _ in range(height)]
+    for y in range(height):
+        for x in range(width):
+            name = cells[nearest_source(y, 23, height)][nearest_source(x, 13, width)]
+            if name is None:
+                continue
+            if name in LIT[n]:
+                pixels[y][x] = RED
+            elif (x + y) % 2 == (0 if name in HORIZONTAL else 1):
+                pixels[y][x] = DARK_RED
+    return pixels
 
 
 # ---------------------------------------------------------------- discs
@@ -144,8 +201,10 @@ DISC_COLOURS = {"GREEN": (LIME, GREEN), "YELLOW": (YELLOW, OLIVE),
                 "RED": (RED, DARK_RED)}
 
 
-def disc(fill, rim):
+def disc(fill, rim, percent=100):
     # White ground: the lower-left pixel doubles as the transparent colour.
+    if percent != 100:
+        return bmp_4bit(scaled_disc(fill, rim, percent))
     pixels = [[WHITE] * 15 for _ in range(15)]
     for y, (rims, fills) in DISC_ROWS.items():
         for colour, spans in ((rim, rims), (fill, fills)):
@@ -153,6 +212,41 @@ def disc(fill, rim):
                 for x in range(x0, x1 + 1):
                     pixels[y][x] = colour
     return bmp_4bit(pixels)
+
+
+def disc_outline(percent):
+    """Which pixels the disc covers at `percent`: a circle 11 pixels across at
+    100 %, its centre at 7.5, 8.5 of the 15 x 15 picture. The centre moves to
+    the nearest pixel corner or middle so the disc is symmetric on the grid,
+    and the radius is a quarter pixel short of half the width, which at 100 %
+    gives exactly the rows of DISC_ROWS."""
+    size, across = scaled(15, percent), scaled(11, percent)
+
+    def centre(c):
+        return math.floor(c) + 0.5 if across % 2 else math.floor(c + 0.5)
+    cx, cy = centre(7.5 * percent / 100), centre(8.5 * percent / 100)
+    radius = across / 2 - 0.25
+    return [[(x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= radius ** 2
+             for x in range(size)] for y in range(size)]
+
+
+def scaled_disc(fill, rim, percent):
+    """The disc at a larger size: the rim is every disc pixel within the rim
+    width (one pixel at 100 %, scaled and rounded) of the ground, counted in
+    steps to a side neighbour, the rule that gives the 100 % disc its rim."""
+    inside = disc_outline(percent)
+    size, width = len(inside), scaled(1, percent)
+    pixels = [[WHITE] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            if not inside[y][x]:
+                continue
+            near_ground = any(
+                not (0 <= x + dx < size and 0 <= y + dy < size and inside[y + dy][x + dx])
+                for dy in range(-width, width + 1)
+                for dx in range(-width + abs(dy), width - abs(dy) + 1))
+            pixels[y][x] = rim if near_ground else fill
+    return pixels
 
 
 # ---------------------------------------------------------------- globe
@@ -348,6 +442,28 @@ def bmp_8bit(pixels):
     return header + info + palette_bytes(palette, 256) + data
 
 
+def fit_palette(pixels, count=256):
+    """The picture in at most `count` colours. The larger glyphs hold more
+    shades of their gradients than a 256-colour bitmap takes; neighbouring
+    shades merge (median cut), and the lower-left pixel's colour, which the
+    button draws transparent, stays exact and is given to no other pixel."""
+    ground = pixels[-1][0]
+    colours = sorted({c for row in pixels for c in row} - {ground})
+    if len(colours) < count:
+        return pixels
+    palette = median_cut(colours, count - 1)
+    if ground in palette:
+        raise ValueError("a merged shade came out as the transparent colour")
+    to = {c: palette[nearest(c, palette)] for c in colours}
+    to[ground] = ground
+    return [[to[c] for c in row] for row in pixels]
+
+
+def bmp_8bit_fitted(pixels):
+    """A 256-colour .bmp file of a larger glyph, its shades fitted."""
+    return bmp_8bit(fit_palette(pixels))
+
+
 def bmp_24bit(pixels):
     """A true-colour .bmp file from rows of RGB, top row first."""
     width = len(pixels[0])
@@ -369,22 +485,44 @@ def bmp_vga(pixels):
 class Canvas:
     """RGB pixels, top row first. Shapes are tests on a pixel's centre, so
     edges stay hard: a glyph's ground colour is its transparent colour, and a
-    blended edge pixel would show as a fringe of that colour."""
+    blended edge pixel would show as a fringe of that colour.
 
-    def __init__(self, width, height, ground):
-        self.width, self.height = width, height
-        self.px = [[ground] * width for _ in range(height)]
+    Drawings are given in 100 % pixels; at a larger scale the canvas has the
+    scaled size and tests the centres of its own, smaller pixels against the
+    same shapes, so the picture is drawn afresh rather than stretched."""
+
+    def __init__(self, width, height, ground, percent=100):
+        self.width, self.height = scaled(width, percent), scaled(height, percent)
+        self.kx, self.ky = self.width / width, self.height / height
+        self.percent = percent
+        self.px = [[ground] * self.width for _ in range(self.height)]
 
     def fill(self, inside, colour):
         """Paints every pixel whose centre passes `inside(x, y)`; `colour` may be
-        a function of the pixel (x, y)."""
+        a function of the pixel's top-left corner (x, y), in 100 % pixels."""
+        exact = self.percent == 100
         for y in range(self.height):
             for x in range(self.width):
-                if inside(x + 0.5, y + 0.5):
-                    self.px[y][x] = colour(x, y) if callable(colour) else colour
+                u, v = (x + 0.5, y + 0.5) if exact else ((x + 0.5) / self.kx,
+                                                         (y + 0.5) / self.ky)
+                if inside(u, v):
+                    if not callable(colour):
+                        self.px[y][x] = colour
+                    elif exact:
+                        self.px[y][x] = colour(x, y)
+                    else:
+                        self.px[y][x] = colour(u - 0.5, v - 0.5)
+
+    def cell(self, x, y):
+        """The canvas pixel whose top-left corner is (x, y) in 100 % pixels, for
+        textures that repeat pixel by pixel."""
+        return round((x + 0.5) * self.kx - 0.5), round((y + 0.5) * self.ky - 0.5)
 
     def put(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
+        """One 100 % pixel: the canvas pixels whose centres it holds."""
+        if self.percent != 100:
+            self.fill(lambda u, v: x <= u < x + 1 and y <= v < y + 1, colour)
+        elif 0 <= x < self.width and 0 <= y < self.height:
             self.px[y][x] = colour
 
 
@@ -436,9 +574,9 @@ MAGENTA = (255, 0, 255)
 GOLD_LIGHT, GOLD, GOLD_DARK = (255, 226, 120), (222, 170, 36), (140, 96, 16)
 
 
-def desk_clock():
+def desk_clock(percent=100):
     """A round desk clock with a white face at ten past ten, on a gold stand."""
-    c = Canvas(30, 33, MAGENTA)
+    c = Canvas(30, 33, MAGENTA, percent)
     cx, cy = 15, 13
     # Stand first: the bezel overlaps its neck.
     c.fill(polygon([(12, 22), (18, 22), (19, 28), (11, 28)]),
@@ -472,10 +610,10 @@ def desk_clock():
     return c.px
 
 
-def chip_picture(width, height, body, legs, depth, top_light):
+def chip_picture(width, height, body, legs, depth, top_light, percent):
     """A grey IC in perspective: the top face, its front and right sides, and
     a row of silver legs along both long sides, bent down to the board."""
-    c = Canvas(width, height, MAGENTA)
+    c = Canvas(width, height, MAGENTA, percent)
     (ax, ay), (bx, by), (dx, dy) = body   # back-left corner, long edge, short edge
     tl = (ax, ay)
     tr = (ax + bx, ay + by)
@@ -521,20 +659,20 @@ def chip_picture(width, height, body, legs, depth, top_light):
     return c.px
 
 
-def small_chip():
+def small_chip(percent=100):
     return chip_picture(34, 28, body=((6, 5), (24, 0), (-3, 12)), legs=6,
-                        depth=4, top_light=(170, 170, 182))
+                        depth=4, top_light=(170, 170, 182), percent=percent)
 
 
-def big_chip():
+def big_chip(percent=100):
     return chip_picture(45, 37, body=((11, 6), (28, 5), (-6, 14)), legs=7,
-                        depth=5, top_light=(176, 176, 188))
+                        depth=5, top_light=(176, 176, 188), percent=percent)
 
 
-def broom_over_disk():
+def broom_over_disk(percent=100):
     """A hard disk seen from above, its platter swept by a straw broom."""
     ground = (0, 0, 0)
-    c = Canvas(34, 32, ground)
+    c = Canvas(34, 32, ground, percent)
     # Drive case, rounded corners, then the platter with its rings and hub.
     case = either(polygon([(3, 9), (27, 9), (27, 31), (3, 31)]))
     c.fill(case, shade((196, 198, 206), (112, 114, 124), 3, 9, 27, 31))
@@ -557,7 +695,11 @@ def broom_over_disk():
                                                    33, 0, 19, 14))
     head = polygon([(20.0, 11.0), (23.0, 14.5), (14.0, 25.0), (5.5, 20.5)])
     straw = [(250, 214, 96), (228, 182, 64), (196, 146, 40), (246, 200, 80)]
-    c.fill(head, lambda x, y: straw[(x * 3 + y * 2) % 4 if (x - y) % 3 else 2])
+    # Straw strands one canvas pixel fine at every scale.
+    def strands(x, y):
+        x, y = c.cell(x, y)
+        return straw[(x * 3 + y * 2) % 4 if (x - y) % 3 else 2]
+    c.fill(head, strands)
     c.fill(stroke(19.0, 11.5, 22.5, 15.0, 2.0), (200, 40, 30))   # binding
     # Dust thrown up where it sweeps.
     for x, y in ((3, 24), (2, 18), (5, 27), (1, 22)):
@@ -565,10 +707,10 @@ def broom_over_disk():
     return c.px
 
 
-def cubes_and_wand():
+def cubes_and_wand(percent=100):
     """Two chequered cyan cubes stacked in isometric view, and a magic wand."""
     ground = VGA[BLACK]
-    c = Canvas(32, 32, ground)
+    c = Canvas(32, 32, ground, percent)
     cyan, teal, white, silver = VGA[14], VGA[6], VGA[WHITE], VGA[7]
     navy, yellow = VGA[NAVY], VGA[YELLOW]
 
@@ -616,9 +758,9 @@ def cubes_and_wand():
     return c.px
 
 
-def red_cross():
+def red_cross(percent=100):
     """A bold red X with a lit upper edge and a dark rim."""
-    c = Canvas(26, 24, MAGENTA)
+    c = Canvas(26, 24, MAGENTA, percent)
     bars = [(4.0, 3.5, 22.0, 20.5), (22.0, 3.5, 4.0, 20.5)]
     half = 3.4
 
@@ -694,16 +836,21 @@ def text_coverage(lines, width, height, weight, samples=4):
     return out
 
 
-def banner():
-    """200 x 40: the product name in dark letters on a grey ground, embossed."""
-    width, height, scale, gap = 200, 40, 19.0, 4.5
+def banner(percent=100):
+    """200 x 40: the product name in dark letters on a grey ground, embossed.
+    Larger sets draw the letters' strokes again at the larger size, so their
+    edges are as sharp as at 100 %."""
+    width, height = scaled(200, percent), scaled(40, percent)
+    k = width / 200
+    scale, gap, weight = 19.0 * k, 4.5 * k, 4.2 * k
+    edge = scaled(1, percent)
     lines, right = letter_polylines("Tockmere", scale, 0, 0, gap)
     shift_x = (width - right) / 2
-    baseline = 33.5
+    baseline = 33.5 * k
     lines = [[(x + shift_x, y + baseline) for x, y in line] for line in lines]
-    ink = text_coverage(lines, width, height, 4.2)
-    glow = text_coverage([[(x + 1, y + 1) for x, y in line] for line in lines],
-                         width, height, 4.2)
+    ink = text_coverage(lines, width, height, weight)
+    glow = text_coverage([[(x + k, y + k) for x, y in line] for line in lines],
+                         width, height, weight)
     rows = []
     for y in range(height):
         row = []
@@ -711,9 +858,9 @@ def banner():
             # Ground: a soft vertical gradient with a light top and dark bottom edge.
             g = 196 - 36 * y / (height - 1)
             ground = (g, g, g + 6)
-            if y == 0:
+            if y < edge:
                 ground = (226, 226, 232)
-            elif y == height - 1:
+            elif y >= height - edge:
                 ground = (110, 110, 116)
             lit = tuple(min(255, v + 48) for v in ground)
             colour = [a + (b - a) * glow[y][x] for a, b in zip(ground, lit)]
@@ -738,13 +885,19 @@ PICTURES = {
 # ---------------------------------------------------------------- main
 
 def build():
-    files = {"T%d.bmp" % n: digit(n) for n in range(10)}
-    for name, (fill, rim) in DISC_COLOURS.items():
-        files[name + ".bmp"] = disc(fill, rim)
+    files = {}
+    for percent in (100,) + SCALES:
+        for n in range(10):
+            files[scaled_name("T%d" % n, percent) + ".bmp"] = digit(n, percent)
+        for name, (fill, rim) in DISC_COLOURS.items():
+            files[scaled_name(name, percent) + ".bmp"] = disc(fill, rim, percent)
+        for name, (writer, drawing) in PICTURES.items():
+            if writer is bmp_8bit and percent != 100:
+                writer = bmp_8bit_fitted
+            files[scaled_name(name, percent) + ".bmp"] = writer(drawing(percent))
+    # The icon holds its own sizes; the system picks among them.
     files["globe.ico"] = ico([im for size in (48, 32, 16)
                               for im in globe_images(size)])
-    for name, (writer, drawing) in PICTURES.items():
-        files[name + ".bmp"] = writer(drawing())
     return files
 
 
