@@ -1,0 +1,154 @@
+// Which picture set a window's dpi takes and how lengths scale, and the linked sets
+// themselves: each at the size the scaling gives for its own dpi.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "system/Handle.h"
+#include "ui/PictureScale.h"
+
+namespace {
+
+TEST(PictureScale, TakesTheSetOfTheDpiOrTheNextBiggerOne) {
+    struct Case {
+        int dpi, set;
+        bool stretched;
+    } cases[] = {
+        {96, 100, false},  {120, 125, false}, {144, 150, false}, {192, 200, false},
+        {1, 100, true},    {72, 100, true},   {95, 100, true},   // below 100 %: shrunk
+        {97, 125, true},   {110, 125, true},  {119, 125, true},
+        {121, 150, true},  {132, 150, true},  {143, 150, true},
+        {145, 200, true},  {168, 200, true},  {191, 200, true},  // 175 %: the 200 % set shrunk
+        {193, 200, true},  {240, 200, true},  {288, 200, true},  {480, 200, true},  // enlarged
+    };
+    for (const Case& c : cases) {
+        const ui::PictureChoice choice = ui::PicturesFor(c.dpi);
+        EXPECT_EQ(choice.set, c.set) << c.dpi << " dpi";
+        EXPECT_EQ(choice.stretched, c.stretched) << c.dpi << " dpi";
+    }
+}
+
+TEST(PictureScale, RefusesADpiOfNoWindow) {
+    EXPECT_THROW(ui::PicturesFor(0), std::invalid_argument);
+    EXPECT_THROW(ui::PicturesFor(-96), std::invalid_argument);
+}
+
+TEST(PictureScale, ScalesLengthsAsMulDivDoes) {
+    struct Case {
+        int length, dpi, scaled;
+    } cases[] = {
+        {13, 144, 20},     {45, 144, 68},     // halves go up: 19.5, 67.5
+        {13, 120, 16},     {23, 120, 29},     // 16.25, 28.75
+        {15, 120, 19},     {37, 120, 46},     // 18.75, 46.25
+        {13, 168, 23},     {23, 168, 40},     // a digit at 175 %
+        {-136, 144, -204}, {-13, 144, -20},   // places left of the screen: halves away from zero
+        {-1, 144, -2},     {-1, 120, -1},     // -1.5, -1.25
+        {135, 144, 203},   {23, 144, 35},     // the reveal corner at 150 %: 202.5, 34.5
+        {0, 144, 0},       {128, 96, 128},    {1, 1, 0},  {48, 1, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::ScaledLength(c.length, c.dpi), c.scaled) << c.length << " at " << c.dpi;
+
+    // Against the platform's own rounding, over every length a design holds.
+    for (int dpi : {72, 96, 97, 100, 120, 125, 144, 150, 168, 192, 240, 288}) {
+        for (int length = -400; length <= 400; ++length)
+            ASSERT_EQ(ui::ScaledLength(length, dpi), MulDiv(length, dpi, 96)) << length << " at " << dpi;
+    }
+    EXPECT_EQ(ui::ScaledLength(INT_MAX / 2, 192), INT_MAX - 1);
+    EXPECT_THROW(ui::ScaledLength(INT_MAX, 192), std::overflow_error);
+    EXPECT_THROW(ui::ScaledLength(INT_MIN / 2, 193), std::overflow_error);
+}
+
+TEST(PictureScale, NamesTheSetsOfAPicture) {
+    EXPECT_EQ(ui::PictureName("T0", 100), "T0");
+    EXPECT_EQ(ui::PictureName("T0", 125), "T0_125");
+    EXPECT_EQ(ui::PictureName("BANNER", 150), "BANNER_150");
+    EXPECT_EQ(ui::PictureName("CROSSGLYPH", 200), "CROSSGLYPH_200");
+}
+
+struct Picture {
+    int width = 0, height = 0, bitsPerPixel = 0;
+    std::vector<COLORREF> rgb;  // top-down
+    COLORREF At(int x, int y) const { return rgb[y * width + x]; }
+};
+
+// A bitmap linked into this program, as the window kit loads it; empty if missing.
+Picture Load(const std::string& name) {
+    Picture p;
+    HINSTANCE self = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceA(self, name.c_str(), MAKEINTRESOURCEA(2));  // RT_BITMAP
+    if (!found) return p;
+    p.bitsPerPixel = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(self, found)))->biBitCount;
+    os::UniqueGdi bitmap(LoadImageA(self, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    BITMAP info{};
+    GetObjectA(bitmap.Get(), sizeof info, &info);
+    p.width = info.bmWidth;
+    p.height = info.bmHeight;
+    BITMAPINFO want{};
+    want.bmiHeader.biSize = sizeof want.bmiHeader;
+    want.bmiHeader.biWidth = p.width;
+    want.bmiHeader.biHeight = -p.height;
+    want.bmiHeader.biPlanes = 1;
+    want.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> bgra(static_cast<size_t>(p.width) * p.height);
+    os::MemoryDC dc(nullptr);
+    GetDIBits(dc.Get(), static_cast<HBITMAP>(bitmap.Get()), 0, p.height, bgra.data(), &want, DIB_RGB_COLORS);
+    for (DWORD v : bgra) p.rgb.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
+    return p;
+}
+
+// Every picture at 96 dpi, and the only colours it may hold where it has to stay crisp.
+struct Design {
+    const char* name;
+    int width, height;
+    std::set<COLORREF> colours;  // empty: any
+};
+
+std::vector<Design> Designs() {
+    const COLORREF black = RGB(0, 0, 0), red = RGB(255, 0, 0), darkRed = RGB(128, 0, 0), white = RGB(255, 255, 255);
+    std::vector<Design> designs;
+    for (const char* digit : {"T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9"})
+        designs.push_back({digit, 13, 23, {black, red, darkRed}});
+    designs.push_back({"GREEN", 15, 15, {white, RGB(0, 255, 0), RGB(0, 128, 0)}});
+    designs.push_back({"YELLOW", 15, 15, {white, RGB(255, 255, 0), RGB(128, 128, 0)}});
+    designs.push_back({"RED", 15, 15, {white, red, darkRed}});
+    designs.push_back({"BANNER", 200, 40, {}});
+    designs.push_back({"CLOCKGLYPH", 30, 33, {}});
+    designs.push_back({"CHIPGLYPH", 34, 28, {}});
+    designs.push_back({"BROOMGLYPH", 34, 32, {}});
+    designs.push_back({"CUBESGLYPH", 32, 32, {}});
+    designs.push_back({"CROSSGLYPH", 26, 24, {}});
+    designs.push_back({"OPTIMIZE", 45, 37, {}});
+    return designs;
+}
+
+// A set chosen for its own dpi is drawn pixel for pixel: its pictures must have the size
+// the scaled design gives, the depth of the 100 % picture and the same transparent colour
+// in the lower-left corner.
+TEST(PictureScale, EverySetIsLinkedAtTheSizeOfItsDpi) {
+    for (const Design& d : Designs()) {
+        const Picture base = Load(d.name);
+        ASSERT_EQ(base.width, d.width) << d.name;
+        ASSERT_EQ(base.height, d.height) << d.name;
+        for (int set : ui::kPictureSets) {
+            const int dpi = ui::PictureSetDpi(set);
+            ASSERT_EQ(ui::PicturesFor(dpi).set, set);
+            const std::string name = ui::PictureName(d.name, set);
+            const Picture p = Load(name);
+            ASSERT_EQ(p.width, ui::ScaledLength(d.width, dpi)) << name;
+            ASSERT_EQ(p.height, ui::ScaledLength(d.height, dpi)) << name;
+            EXPECT_EQ(p.bitsPerPixel, base.bitsPerPixel) << name;
+            EXPECT_EQ(p.At(0, p.height - 1), base.At(0, base.height - 1)) << name;
+            if (d.colours.empty()) continue;
+            std::set<COLORREF> seen(p.rgb.begin(), p.rgb.end());
+            for (COLORREF c : seen) EXPECT_TRUE(d.colours.count(c)) << name << " holds the blended colour " << std::hex << c;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "ui/PictureScale.h"
+
+#include <climits>
+#include <iterator>
+#include <stdexcept>
+
+namespace ui {
+
+PictureChoice PicturesFor(int dpi) {
+    if (dpi < 1) throw std::invalid_argument("No picture set for " + std::to_string(dpi) + " dpi");
+    for (int set : kPictureSets) {
+        if (PictureSetDpi(set) == dpi) return {set, false};
+        if (PictureSetDpi(set) > dpi) return {set, true};
+    }
+    return {kPictureSets[std::size(kPictureSets) - 1], true};
+}
+
+int ScaledLength(int length, int dpi) {
+    const long long product = static_cast<long long>(length) * dpi;
+    // Division truncates toward zero, so half the divisor moves a half away from it.
+    const long long result = (product >= 0 ? product + 48 : product - 48) / 96;
+    if (result > INT_MAX || result < INT_MIN) {
+        throw std::overflow_error("Length " + std::to_string(length) + " at " + std::to_string(dpi) +
+                                  " dpi is out of range");
+    }
+    return static_cast<int>(result);
+}
+
+std::string PictureName(std::string_view name, int set) {
+    std::string result(name);
+    if (set != 100) result += "_" + std::to_string(set);
+    return result;
+}
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+// Which of the linked picture sets a window shows at its dpi, and at what size.
+//
+// The pictures are linked in four sets, drawn for 100, 125, 150 and 200 % (96, 120,
+// 144 and 192 dpi): the 100 % set under the picture's own name ("T0"), the others
+// under the name, an underscore and the percentage ("T0_125"). Each side of a larger
+// picture is its 96-dpi side scaled as ScaledLength scales it, so a set shown at its
+// own dpi is drawn pixel for pixel.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+inline constexpr int kPictureSets[] = {100, 125, 150, 200};
+
+// The dpi a set is drawn for.
+constexpr int PictureSetDpi(int set) { return set * 96 / 100; }
+
+struct PictureChoice {
+    int set = 100;           // percent: 100, 125, 150 or 200
+    bool stretched = false;  // drawn at the window's size of the picture, not the set's own
+};
+
+// At 96, 120, 144 and 192 dpi the set drawn for it, unstretched. Between them the next
+// bigger set, shrunk to the size the dpi asks for, since shrinking keeps edges sharper than
+// enlarging; below 96 dpi the 100 % set shrunk, above 192 dpi the 200 % set enlarged.
+// A dpi below 1 is no window's and throws std::invalid_argument.
+PictureChoice PicturesFor(int dpi);
+
+// A 96-dpi length (a place or a size) at `dpi`: length * dpi / 96, a half rounded away
+// from zero, as MulDiv rounds. Throws std::overflow_error where the result leaves int.
+int ScaledLength(int length, int dpi);
+
+// The resource name of picture `name` in `set`: "T0" and 150 give "T0_150", 100 the name.
+std::string PictureName(std::string_view name, int set);
+
+}  // namespace ui
