@@ -2,31 +2,39 @@
 
 #include <cstdint>
 
+#include "system/Text.h"
+
 namespace autorun {
 
 namespace {
 
-// The bytes up to the first zero, or all of them when there is none.
-std::string UpToZero(const unsigned char* begin, const unsigned char* end) {
-    const unsigned char* stop = begin;
-    while (stop != end && *stop != 0) ++stop;
-    return std::string(begin, stop);
+// The registry keeps text as UTF-16, little-endian; an odd last byte is no character.
+std::u16string Utf16Units(const std::vector<unsigned char>& data) {
+    std::u16string units(data.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    return units;
 }
 
-std::string MultiText(const std::vector<unsigned char>& data) {
+std::string ToUtf8(std::u16string_view units) {
+    std::wstring wide(units.begin(), units.end());
+    return Narrow(wide);
+}
+
+// The text up to the first zero, or all of it when there is none.
+std::string UpToZero(std::u16string_view units) { return ToUtf8(units.substr(0, units.find(u'\0'))); }
+
+std::string MultiText(std::u16string_view units) {
     std::string joined;
-    const unsigned char* at = data.data();
-    const unsigned char* const end = at + data.size();
     bool first = true;
-    while (at != end) {
-        std::string piece = UpToZero(at, end);
+    while (!units.empty()) {
+        const std::u16string_view piece = units.substr(0, units.find(u'\0'));
         // An empty string is the list's end (the closing double zero).
         if (piece.empty()) break;
         if (!first) joined += ' ';
-        joined += piece;
+        joined += ToUtf8(piece);
         first = false;
-        at += piece.size();
-        if (at != end) ++at;  // past its zero
+        units.remove_prefix(piece.size() < units.size() ? piece.size() + 1 : piece.size());  // and its zero
     }
     return joined;
 }
@@ -59,9 +67,9 @@ std::string ValueText(unsigned long type, const std::vector<unsigned char>& data
     switch (type) {
         case kText:
         case kExpandText:
-            return UpToZero(data.data(), data.data() + data.size());
+            return UpToZero(Utf16Units(data));
         case kMultiText:
-            return MultiText(data);
+            return MultiText(Utf16Units(data));
         case kNumber:
             if (data.size() == 4) return std::to_string(LittleEndian(data));
             break;

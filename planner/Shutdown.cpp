@@ -5,6 +5,7 @@
 #include "planner/Schedule.h"
 #include "system/Handle.h"
 #include "system/Registry.h"
+#include "system/Text.h"
 
 namespace planner {
 
@@ -18,7 +19,7 @@ void PowerOffComputer() {
     os::UniqueKernel token;
     OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Put());
     TOKEN_PRIVILEGES privileges{};
-    LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid);
+    LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &privileges.Privileges[0].Luid);
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
     TOKEN_PRIVILEGES previous{};
@@ -30,7 +31,7 @@ void PowerOffComputer() {
 
 void PlaySignal(const std::string& path, HWND window) {
     // The module argument is ignored without SND_RESOURCE; the window's handle goes there.
-    PlaySoundA(path.c_str(), reinterpret_cast<HMODULE>(window), SND_ASYNC | SND_NODEFAULT);
+    PlaySoundW(Widen(path).c_str(), reinterpret_cast<HMODULE>(window), SND_ASYNC | SND_NODEFAULT);
 }
 
 ClockReading ReadClock() {

@@ -2,11 +2,30 @@
 
 #include <windows.h>
 
-std::string ProgramFile() {
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, length);
+#include "system/Text.h"
+
+namespace {
+
+// A path is at most 32,767 characters; the buffer never needs to grow past that.
+constexpr DWORD kLongestPath = 32768;
+
+}  // namespace
+
+std::string ProgramFile(unsigned long firstRoom) {
+    // The call cuts the path to the buffer without saying how long it is: grow the
+    // buffer until the whole path and its zero fit.
+    std::wstring path(firstRoom ? firstRoom : 1, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size() || path.size() >= kLongestPath) {
+            path.resize(length < path.size() ? length : path.size());
+            return Narrow(path);
+        }
+        path.resize(path.size() * 2);
+    }
 }
+
+std::string ProgramFile() { return ProgramFile(MAX_PATH); }
 
 std::string DirectoryOf(std::string_view path) {
     const size_t cut = path.find_last_of("\\:");

@@ -1,4 +1,5 @@
 // Access to one registry key under a root, made for one use and released after it.
+// Names, paths and text are UTF-8; the registry is reached through its wide calls.
 #pragma once
 #include <windows.h>
 
@@ -14,7 +15,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A value as stored: its type and its bytes.
+// A value as stored: its type and its bytes. Text types (REG_SZ, REG_EXPAND_SZ,
+// REG_MULTI_SZ) are UTF-16, as the registry keeps them.
 struct RegistryValue {
     DWORD type = REG_NONE;
     std::vector<unsigned char> data;

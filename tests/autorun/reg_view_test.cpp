@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,20 @@ TEST_F(RegView, RowsSortedByTheSystemsStringOrder) {
     for (const auto& row : Shown()) names.push_back(row[0]);
     EXPECT_EQ(names, (std::vector<std::string>{"", "Tockmere test a", "tockmere test b", "Tockmere testc",
                                                "Tockmere test-d"}));
+}
+
+TEST_F(RegView, AValueOutsideTheCodePageReachesTheListAsItIs) {
+    ASSERT_TRUE(user_.SetWide(L"Tockmere test Программа 日本語 😀", L"\"C:\\Программы\\ツール\\😀.exe\" /ж"));
+    ASSERT_TRUE(user_.SetWide(L"Tockmere test ext", L"%APPDATA%\\Prüfwerk\\家.exe", REG_EXPAND_SZ));
+    RegForm->RadioButton3.SetChecked(true);
+    RegForm->RadioButton3Click();
+    Rows rows;
+    for (int i = 0; i < RegForm->ListView1.Count(); ++i)
+        if (Ours(RegForm->ListView1.CaptionAt(i)))
+            rows.push_back({RegForm->ListView1.CaptionAt(i), RegForm->ListView1.ColumnAt(i, 1)});
+    std::sort(rows.begin(), rows.end());  // the order is the sorting tests' business
+    EXPECT_EQ(rows, (Rows{{"Tockmere test ext", "%APPDATA%\\Prüfwerk\\家.exe"},
+                          {"Tockmere test Программа 日本語 😀", "\"C:\\Программы\\ツール\\😀.exe\" /ж"}}));
 }
 
 }  // namespace

@@ -95,24 +95,45 @@ TEST_F(RunKeyTest, AValueThatCannotBeReadIsListedEmptyAndTheRestFollows) {
     ScopedKey key(HKEY_CURRENT_USER, Path());
     ASSERT_TRUE(key.Ok());
     ASSERT_TRUE(key.SetText("a first", "one"));
-    // A name outside the ANSI code page: enumerated through the ANSI functions it
-    // comes back as a different name, under which nothing can be read.
-    const wchar_t wide[] = L"\x540d\x524d";
-    ASSERT_EQ(RegSetValueExW(key.Get(), wide, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"x"), 4), ERROR_SUCCESS);
+    // A name holding half of a surrogate pair has no UTF-8 form: the name the list
+    // gets (with U+FFFD in its place) names no value, so nothing can be read.
+    ASSERT_TRUE(key.SetWide(std::wstring(L"broken ") + wchar_t(0xD800), L"x"));
     ASSERT_TRUE(key.SetText("z last", "two"));
 
     const std::vector<Row> rows = ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews);
-    ASSERT_EQ(rows.size(), 3u);
-    auto m = ByName(rows);
-    EXPECT_EQ(m.count("a first"), 1u);
-    EXPECT_EQ(m.find("a first")->second, "one");
-    EXPECT_EQ(m.find("z last")->second, "two");
-    m.erase("a first");
-    m.erase("z last");
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_NE(m.begin()->first, "");
-    EXPECT_EQ(m.begin()->second, "");
-    RegDeleteValueW(key.Get(), wide);
+    EXPECT_EQ(ByName(rows), (std::multimap<std::string, std::string>{
+                                {"a first", "one"}, {"broken \uFFFD", ""}, {"z last", "two"}}));
+}
+
+// Names and text beyond the ANSI code page, the long names longer in double-byte
+// code-page bytes than in characters: every value is listed as it is.
+TEST_F(RunKeyTest, NamesAndTextOutsideTheCodePageAreListedAsTheyAre) {
+    ScopedKey key(HKEY_CURRENT_USER, Path());
+    ASSERT_TRUE(key.Ok());
+    std::wstring longCjk, longCyrillic;
+    std::string longCjkText, longCyrillicText;
+    for (int i = 0; i < 30; ++i) {
+        longCjk += L"自動起動";
+        longCjkText += "自動起動";
+        longCyrillic += L"Автозапуск ";
+        longCyrillicText += "Автозапуск ";
+    }
+    ASSERT_TRUE(key.SetWide(L"Программа", L"\"C:\\Программы\\Тест\\app.exe\" /тихо"));
+    ASSERT_TRUE(key.SetWide(L"日本語", L"%LOCALAPPDATA%\\ツール\\日本.exe", REG_EXPAND_SZ));
+    ASSERT_TRUE(key.SetWide(L"😀 emoji", std::wstring_view(L"C:\\😀\\a.exe\0b ж.exe\0", 20), REG_MULTI_SZ));
+    ASSERT_TRUE(key.SetWide(L"Prüfwerk", L"C:\\Programme\\Prüfwerk\\ж.exe"));
+    ASSERT_TRUE(key.SetWide(longCjk, L"C:\\長い\\1.exe"));
+    ASSERT_TRUE(key.SetWide(longCyrillic, L"C:\\длинный\\2.exe"));
+
+    const std::vector<Row> rows = ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews);
+    EXPECT_EQ(ByName(rows), (std::multimap<std::string, std::string>{
+                                {"Программа", "\"C:\\Программы\\Тест\\app.exe\" /тихо"},
+                                {"日本語", "%LOCALAPPDATA%\\ツール\\日本.exe"},
+                                {"😀 emoji", "C:\\😀\\a.exe b ж.exe"},
+                                {"Prüfwerk", "C:\\Programme\\Prüfwerk\\ж.exe"},
+                                {longCjkText, "C:\\長い\\1.exe"},
+                                {longCyrillicText, "C:\\длинный\\2.exe"},
+                            }));
 }
 
 // A standard user may read the machine keys but not change them: the rows come

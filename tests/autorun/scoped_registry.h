@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "system/Handle.h"
@@ -30,6 +31,7 @@ public:
     ScopedKey& operator=(const ScopedKey&) = delete;
     ~ScopedKey() {
         for (const std::string& name : written_) RegDeleteValueA(key_.Get(), name.c_str());
+        for (const std::wstring& name : writtenWide_) RegDeleteValueW(key_.Get(), name.c_str());
         if (created_) {
             RegDeleteTreeA(key_.Get(), nullptr);  // what a test left below it
             key_.Reset();
@@ -49,6 +51,14 @@ public:
     bool SetText(const std::string& name, const std::string& text, DWORD type = REG_SZ) {
         return Set(name, type, text.c_str(), static_cast<DWORD>(text.size() + 1));
     }
+    // Through the wide call, so names and text outside the ANSI code page stay as
+    // they are; `data` is stored as given, with the zeros it holds and one more.
+    bool SetWide(const std::wstring& name, std::wstring_view data, DWORD type = REG_SZ) {
+        writtenWide_.push_back(name);
+        const std::wstring stored(data);
+        return RegSetValueExW(key_.Get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(stored.c_str()),
+                              static_cast<DWORD>((stored.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
 
 private:
     HKEY root_;
@@ -57,6 +67,7 @@ private:
     os::UniqueKey key_;
     bool created_ = false;
     std::vector<std::string> written_;
+    std::vector<std::wstring> writtenWide_;
 };
 
 }  // namespace autorun_test

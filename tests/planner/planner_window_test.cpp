@@ -264,6 +264,24 @@ TEST_F(PlannerWindow, OnTimerZeroRegistersTheShownListQuotedThenSwitchesOff) {
     EXPECT_EQ(Offer1->TickCounter(), 61);
 }
 
+TEST_F(PlannerWindow, AnEntryOutsideTheCodePageIsRegisteredIntact) {
+    ShowAndFocus();
+    ClickOn(Offer1->RadioButton2);
+    ClickOn(Offer1->CheckBox1);
+    Offer1->ListView1.Add("C:\\Programme\\Prüfwerk\\ж.exe");
+    ClickOn(Offer1->Button4);
+    Offer1->Timer1.SetEnabled(false);
+    TickAt(TimeOfDayMs(10, 0, 1));
+    ASSERT_EQ(events_, std::vector<std::string>{"power off"});
+    // Read past the program, as the system reads it at the next logon.
+    wchar_t data[256] = {};
+    DWORD size = sizeof data - sizeof(wchar_t);
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\TockmereTest\\PlannerWindow", L"App0", RRF_RT_REG_SZ,
+                           nullptr, data, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(data), L"\"C:\\Programme\\Prüfwerk\\ж.exe\"");
+}
+
 TEST_F(PlannerWindow, SwitchOffWithoutTheBoxWritesNothing) {
     ShowAndFocus();
     ClickOn(Offer1->RadioButton2);

@@ -66,6 +66,26 @@ TEST_F(RunOnceRegistration, ThreeEntriesInTheirOrderQuoted) {
     EXPECT_EQ(ReadKey(path_), expected);
 }
 
+// A value of the key as the registry keeps it, read through the wide call.
+std::wstring ReadWide(const std::string& path, const wchar_t* name) {
+    wchar_t data[1024] = {};
+    DWORD type = 0, size = sizeof data - sizeof(wchar_t);
+    if (RegGetValueW(HKEY_CURRENT_USER, std::wstring(path.begin(), path.end()).c_str(), name, RRF_RT_ANY, &type,
+                     data, &size) != ERROR_SUCCESS)
+        return L"(missing)";
+    if (type != REG_SZ) return L"(not REG_SZ)";
+    if (size != (wcslen(data) + 1) * sizeof(wchar_t)) return L"(not one string with its zero)";
+    return data;
+}
+
+TEST_F(RunOnceRegistration, PathsOutsideTheCodePageAreWrittenIntact) {
+    planner::RegisterPrograms(Key(), {"C:\\Programme\\Prüfwerk\\ж.exe", "D:\\ツール\\日本 😀.exe", "C:\\a.exe"});
+    EXPECT_EQ(ReadWide(path_, L"App0"), L"\"C:\\Programme\\Prüfwerk\\ж.exe\"");
+    EXPECT_EQ(ReadWide(path_, L"App1"), L"\"D:\\ツール\\日本 😀.exe\"");
+    EXPECT_EQ(ReadWide(path_, L"App2"), L"\"C:\\a.exe\"");
+    EXPECT_EQ(ReadWide(path_, L"App3"), L"(missing)");
+}
+
 TEST_F(RunOnceRegistration, ElevenEntriesEndWithApp10) {
     std::vector<std::string> programs;
     std::map<std::string, std::string> expected;

@@ -1,6 +1,12 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "system/Handle.h"
 #include "system/ProgramDir.h"
+#include "system/Text.h"
 
 namespace {
 
@@ -25,6 +31,101 @@ TEST(ProgramDirectory, IsTheRunningProgramsFolder) {
     EXPECT_EQ(directory.back(), '\\');
     EXPECT_EQ(file.substr(0, directory.size()), directory);
     EXPECT_EQ(file.substr(directory.size()), "os_services_test.exe");
+}
+
+// A folder of the test's own under the temp folder, in the long form, removed with
+// everything below it (and nothing else) at the end.
+class LongFolder {
+public:
+    explicit LongFolder(const std::wstring& name) {
+        wchar_t temp[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH + 1, temp);
+        path_ = L"\\\\?\\" + std::wstring(temp) + name + L"." + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ~LongFolder() { Remove(path_); }
+    LongFolder(const LongFolder&) = delete;
+    LongFolder& operator=(const LongFolder&) = delete;
+    const std::wstring& Path() const { return path_; }
+
+private:
+    static void Remove(const std::wstring& folder) {
+        WIN32_FIND_DATAW found;
+        os::UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &found));
+        if (find) {
+            do {
+                const std::wstring name = found.cFileName;
+                if (name == L"." || name == L"..") continue;
+                const std::wstring path = folder + L"\\" + name;
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;  // never leave the fixture
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    Remove(path);
+                else
+                    DeleteFileW(path.c_str());
+            } while (FindNextFileW(find.Get(), &found));
+        }
+        find.Reset();
+        RemoveDirectoryW(folder.c_str());
+    }
+    std::wstring path_;
+};
+
+// Runs the probe from `exe` and gives what it wrote: its path as ProgramFile found it.
+std::string ProbeAt(const std::wstring& exe) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return "(no pipe)";
+    os::UniqueKernel reader(readEnd), writer(writeEnd);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION info{};
+    std::wstring command = L"\"" + exe + L"\"";
+    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &info))
+        return "(not started: " + std::to_string(GetLastError()) + ")";
+    os::UniqueKernel process(info.hProcess), thread(info.hThread);
+    writer.Reset();  // the child's copy is the only one left: reading ends when it ends
+    std::string output;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read) output.append(buffer, read);
+    WaitForSingleObject(process.Get(), 10000);
+    return output;
+}
+
+std::wstring ProbeFile() {
+    std::string path = PROGRAM_FILE_PROBE;
+    if (!path.empty() && path[0] == '/') path = "Z:" + path;  // a build path under Wine
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return Widen(path);
+}
+
+TEST(ProgramFile, IsTheTruePathInAFolderOutsideTheCodePage) {
+    LongFolder folder(L"tockmere Программа 日本 😀");
+    const std::wstring exe = folder.Path() + L"\\пробник 日本.exe";
+    ASSERT_TRUE(CopyFileW(ProbeFile().c_str(), exe.c_str(), FALSE)) << GetLastError();
+    const std::string reported = ProbeAt(exe);
+    // The temp folder, then the names written here in UTF-8.
+    const std::string temp = Narrow(folder.Path().substr(4, folder.Path().find(L"tockmere ") - 4));
+    EXPECT_EQ(reported, temp + "tockmere Программа 日本 😀." + std::to_string(GetCurrentProcessId()) +
+                            "\\пробник 日本.exe");
+}
+
+// A program cannot be started from beyond MAX_PATH under Wine, so the growing buffer
+// is shown by a first room far too small for this program's own path.
+TEST(ProgramFile, GrowsItsBufferUntilTheWholePathFits) {
+    const std::string whole = ProgramFile();
+    ASSERT_GT(whole.size(), 20u);
+    ASSERT_EQ(whole.substr(whole.size() - 20), "os_services_test.exe");
+    for (unsigned long room : {0ul, 1ul, 2ul, 7ul, 16ul, static_cast<unsigned long>(whole.size()),
+                               static_cast<unsigned long>(whole.size() + 1)})
+        EXPECT_EQ(ProgramFile(room), whole) << room;
 }
 
 }  // namespace

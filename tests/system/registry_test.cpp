@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "system/Registry.h"
+#include "system/Text.h"
 
 namespace {
 
@@ -194,10 +198,11 @@ TEST_F(RegistryTest, ReadsAnyValueAsTypeAndBytes) {
         DWORD type;
         Bytes data;
     } cases[] = {
-        {"", REG_SZ, Bytes{'d', 'e', 'f', 'a', 'u', 'l', 't', 0}},
+        // Text as the registry keeps it, in UTF-16, whatever call wrote it.
+        {"", REG_SZ, Bytes{'d', 0, 'e', 0, 'f', 0, 'a', 0, 'u', 0, 'l', 0, 't', 0, 0, 0}},
         {"qword", REG_QWORD, Bytes{8, 7, 6, 5, 4, 3, 2, 1}},
         {"large", REG_BINARY, large},
-        {"multi", REG_MULTI_SZ, Bytes{'a', 0, 'b', 0, 0}},
+        {"multi", REG_MULTI_SZ, Bytes{'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}},
         {"empty", REG_DWORD, Bytes{}},
     };
     for (const Case& c : cases) {
@@ -214,6 +219,132 @@ TEST_F(RegistryTest, ReadsAnyValueAsTypeAndBytes) {
     writer.SetAccess(KEY_SET_VALUE);
     ASSERT_TRUE(writer.OpenKey(Absolute(), false));
     EXPECT_NO_THROW(EXPECT_FALSE(writer.ReadValue("qword").has_value()));
+}
+
+// Names and text outside the ANSI code page, each in UTF-8 as the program holds it
+// and in UTF-16 as the registry keeps it; the wide forms are written out here, not
+// converted, so a conversion fault cannot hide on both sides.
+struct Wide {
+    const char* name;
+    const wchar_t* wideName;
+    const char* text;
+    const wchar_t* wideText;
+};
+const Wide kOutside[] = {
+    {"Программа", L"Программа", "C:\\Программы\\Тест\\app.exe", L"C:\\Программы\\Тест\\app.exe"},
+    {"日本語の名前", L"日本語の名前", "\"D:\\ツール\\日本.exe\" /x", L"\"D:\\ツール\\日本.exe\" /x"},
+    {"😀 smile", L"😀 smile", "\"C:\\😀\\a b.exe\"", L"\"C:\\😀\\a b.exe\""},
+    {"Prüfwerk", L"Prüfwerk", "C:\\Programme\\Prüfwerk\\ж.exe", L"C:\\Programme\\Prüfwerk\\ж.exe"},
+};
+
+TEST_F(RegistryTest, NamesAndTextOutsideTheCodePageRoundTripIntact) {
+    const std::wstring widePath = std::wstring(path_.begin(), path_.end()) + L"\\Ключ 鍵";
+    {
+        Registry r;
+        ASSERT_TRUE(r.OpenKey(Absolute() + "\\Ключ 鍵", true));
+        for (const Wide& w : kOutside) r.WriteString(w.name, w.text);
+    }
+    // Read past the class: the true names hold the true text, as REG_SZ with its zero.
+    os::UniqueKey raw;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, widePath.c_str(), 0, KEY_ALL_ACCESS, raw.Put()), ERROR_SUCCESS);
+    for (const Wide& w : kOutside) {
+        wchar_t data[256] = {};
+        DWORD type = 0, size = sizeof data;
+        ASSERT_EQ(RegQueryValueExW(raw.Get(), w.wideName, nullptr, &type, reinterpret_cast<BYTE*>(data), &size),
+                  ERROR_SUCCESS)
+            << w.name;
+        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << w.name;
+        EXPECT_EQ(size, (wcslen(w.wideText) + 1) * sizeof(wchar_t)) << w.name;
+        EXPECT_EQ(std::wstring(data), std::wstring(w.wideText)) << w.name;
+    }
+
+    // And the other way: values written past the class read back in UTF-8.
+    ASSERT_EQ(RegSetValueExW(raw.Get(), L"Ёлка", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(L"%ДОМ%\\家"),
+                             sizeof L"%ДОМ%\\家"),
+              ERROR_SUCCESS);
+    Registry r;
+    ASSERT_TRUE(r.OpenKey(Absolute() + "\\Ключ 鍵", false));
+    for (const Wide& w : kOutside) EXPECT_EQ(r.ReadString(w.name), w.text) << w.name;
+    EXPECT_EQ(r.ReadString("Ёлка"), "%ДОМ%\\家");
+    const auto value = r.ReadValue("日本語の名前");
+    ASSERT_TRUE(value.has_value());
+    const auto* stored = reinterpret_cast<const wchar_t*>(value->data.data());
+    EXPECT_EQ(std::wstring(stored, value->data.size() / sizeof(wchar_t)),
+              std::wstring(L"\"D:\\ツール\\日本.exe\" /x") + L'\0');
+    std::vector<std::string> names = r.GetValueNames();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"Ёлка"};
+    for (const Wide& w : kOutside) expected.push_back(w.name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+// What the code page holds is stored exactly as the ANSI call stored it, so a value
+// written before reads the same, and the ANSI reader of another program sees no change.
+TEST_F(RegistryTest, TextTheCodePageHoldsIsStoredAsTheAnsiCallStoresIt) {
+    std::vector<std::string> texts = {"\"C:\\Program Files\\Tock mere\\tockmere.exe\""};
+    // A letter beyond ASCII where the code page has one.
+    if (const auto ansi = ToAnsi("C:\\Programme\\Prüfwerk\\tockmere.exe")) texts.push_back(*ansi);
+    for (const std::string& ansi : texts) {
+        SetRaw("by the ANSI call", REG_SZ, ansi.c_str(), static_cast<DWORD>(ansi.size() + 1));
+        {
+            Registry r;
+            ASSERT_TRUE(r.OpenKey(Absolute(), true));
+            r.WriteString("Tockmere", FromAnsi(ansi));
+            EXPECT_EQ(r.ReadString("by the ANSI call"), FromAnsi(ansi));
+        }
+        os::UniqueKey raw;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, raw.Put()), ERROR_SUCCESS);
+        const auto bytes = [&](const wchar_t* name) {
+            std::vector<unsigned char> data(1024);
+            DWORD size = static_cast<DWORD>(data.size());
+            EXPECT_EQ(RegQueryValueExW(raw.Get(), name, nullptr, nullptr, data.data(), &size), ERROR_SUCCESS);
+            data.resize(size);
+            return data;
+        };
+        EXPECT_EQ(bytes(L"Tockmere"), bytes(L"by the ANSI call")) << ansi;
+        char data[1024] = {};
+        DWORD size = sizeof data;
+        ASSERT_EQ(RegQueryValueExA(raw.Get(), "Tockmere", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(std::string(data, size), ansi + '\0');
+    }
+}
+
+// Names longer than a name buffer sized in characters can take in double-byte
+// code-page bytes: each of them is listed, under its true name, and can be read.
+TEST_F(RegistryTest, ListsEveryLongNameOutsideTheCodePage) {
+    std::string cjk, cyrillic, mixed;
+    std::wstring wideCjk, wideCyrillic, wideMixed;
+    for (int i = 0; i < 40; ++i) {
+        cjk += "日本語";
+        wideCjk += L"日本語";
+        cyrillic += "Длинное имя ";
+        wideCyrillic += L"Длинное имя ";
+        mixed += "ü😀ж";
+        wideMixed += L"ü😀ж";
+    }
+    const std::string ascii(300, 'a');
+    const std::wstring wideAscii(300, L'a');
+    {
+        os::UniqueKey raw;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, std::wstring(path_.begin(), path_.end()).c_str(), 0, nullptr,
+                                  0, KEY_ALL_ACCESS, nullptr, raw.Put(), nullptr),
+                  ERROR_SUCCESS);
+        const std::pair<const std::wstring*, const wchar_t*> values[] = {
+            {&wideCjk, L"1"}, {&wideCyrillic, L"2"}, {&wideMixed, L"3"}, {&wideAscii, L"4"}};
+        for (const auto& [name, data] : values)
+            ASSERT_EQ(RegSetValueExW(raw.Get(), name->c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
+                                     sizeof L"1"),
+                      ERROR_SUCCESS);
+    }
+    Registry r;
+    ASSERT_TRUE(r.OpenKey(Absolute(), false));
+    std::vector<std::string> names = r.GetValueNames();
+    ASSERT_EQ(names.size(), 4u);
+    std::map<std::string, std::string> read;
+    for (const std::string& name : names) read[name] = r.ReadString(name);
+    EXPECT_EQ(read, (std::map<std::string, std::string>{{cjk, "1"}, {cyrillic, "2"}, {mixed, "3"}, {ascii, "4"}}));
 }
 
 }  // namespace
