@@ -66,4 +66,24 @@ inline void TypeText(const std::wstring& text) {
     Sleep(50);
 }
 
+// The user's decimal separator set to another for one scope, in the test prefix's
+// own settings, and put back at its end.
+class DecimalSeparatorSetTo {
+public:
+    explicit DecimalSeparatorSetTo(const wchar_t* separator) {
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, old_, 8);
+        set_ = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator) != FALSE;
+    }
+    ~DecimalSeparatorSetTo() {
+        if (set_) SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, old_);
+    }
+    DecimalSeparatorSetTo(const DecimalSeparatorSetTo&) = delete;
+    DecimalSeparatorSetTo& operator=(const DecimalSeparatorSetTo&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    wchar_t old_[8] = {};
+    bool set_ = false;
+};
+
 }  // namespace wide
