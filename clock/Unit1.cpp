@@ -1,7 +1,6 @@
 #include "clock/Unit1.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "system/MemoryStatus.h"
 #include "system/ProgramDir.h"
@@ -142,8 +141,10 @@ void TForm1::ShowTray() {
     TrayData.hIcon = static_cast<HICON>(LoadImageW(ui::Application::Get().Instance(), L"MAINICON",
                                                    IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    // The first form's tip field holds 64 units, the zero included; the record's own is longer.
+    constexpr size_t kTipRoom = 64;
     const std::wstring tip = Widen(Caption());
-    size_t length = std::min(tip.size(), std::size(TrayData.szTip) - 1);
+    size_t length = std::min(tip.size(), kTipRoom - 1);
     // A tip cut short keeps whole characters: no half of a surrogate pair at its end.
     if (length < tip.size() && length > 0 && IS_HIGH_SURROGATE(tip[length - 1])) --length;
     tip.copy(TrayData.szTip, length);
