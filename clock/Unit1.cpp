@@ -1,13 +1,12 @@
 #include "clock/Unit1.h"
 
-#include <algorithm>
-
 #include "system/MemoryStatus.h"
 #include "system/ProgramDir.h"
 #include "system/Registry.h"
 #include "system/Text.h"
 #include "clock/manager1.h"
 #include "ui/Application.h"
+#include "ui/WindowText.h"
 
 TForm1* Form1 = nullptr;
 
@@ -143,12 +142,10 @@ void TForm1::ShowTray() {
                                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     // The first form's tip field holds 64 units, the zero included; the record's own is longer.
     constexpr size_t kTipRoom = 64;
-    const std::wstring tip = Widen(Caption());
-    size_t length = std::min(tip.size(), kTipRoom - 1);
-    // A tip cut short keeps whole characters: no half of a surrogate pair at its end.
-    if (length < tip.size() && length > 0 && IS_HIGH_SURROGATE(tip[length - 1])) --length;
-    tip.copy(TrayData.szTip, length);
-    TrayData.szTip[length] = L'\0';
+    const std::wstring caption = Widen(Caption());
+    const std::wstring_view tip = ui::FittingStart(caption, kTipRoom - 1);
+    tip.copy(TrayData.szTip, tip.size());
+    TrayData.szTip[tip.size()] = L'\0';
     Shell_NotifyIconW(NIM_ADD, &TrayData);
 }
 

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "system/Text.h"
+#include "ui/WindowText.h"
 
 namespace ui {
 
@@ -33,13 +34,12 @@ bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start)
                           start.c_str(), static_cast<int>(start.size())) == CSTR_EQUAL;
 }
 
-// Copies as much of the text as the room holds, never half of a surrogate pair.
+// Copies as much of the text as the room (the zero included) holds.
 void CopyText(const std::wstring& text, wchar_t* to, int room) {
     if (room <= 0) return;
-    size_t length = std::min(text.size(), static_cast<size_t>(room) - 1);
-    if (length < text.size() && length > 0 && IS_HIGH_SURROGATE(text[length - 1])) --length;
-    text.copy(to, length);
-    to[length] = L'\0';
+    const std::wstring_view fitting = FittingStart(text, static_cast<size_t>(room) - 1);
+    fitting.copy(to, fitting.size());
+    to[fitting.size()] = L'\0';
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void ListView::Rows::Insert(int position, Entry row) {
     if (rows.size() > kBlockLimit) {
         const size_t half = rows.size() / 2;
         std::vector<Entry> upper(std::make_move_iterator(rows.begin() + static_cast<ptrdiff_t>(half)),
-                                   std::make_move_iterator(rows.end()));
+                                 std::make_move_iterator(rows.end()));
         rows.erase(rows.begin() + static_cast<ptrdiff_t>(half), rows.end());
         blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(block) + 1, std::move(upper));
         starts_.insert(starts_.begin() + static_cast<ptrdiff_t>(block) + 1,

@@ -1,5 +1,7 @@
 #include "ui/WindowText.h"
 
+#include <algorithm>
+
 #include "system/Text.h"
 
 namespace ui {
@@ -11,6 +13,12 @@ std::string WindowText(HWND window) {
 }
 
 void SetWindowTextUtf8(HWND window, std::string_view text) { SetWindowTextW(window, Widen(text).c_str()); }
+
+std::wstring_view FittingStart(std::wstring_view text, size_t room) {
+    size_t length = std::min(text.size(), room);
+    if (length < text.size() && length > 0 && IS_HIGH_SURROGATE(text[length - 1])) --length;
+    return text.substr(0, length);
+}
 
 HCURSOR SystemCursor(LPCSTR id) {
     // The system cursors are numbered resources: the same number names them for either call.
