@@ -2,7 +2,7 @@
 //   list_view_bench.exe [ROWS [PLAIN_ROWS]]     defaults: 100000 and 300
 // 1. ROWS paths added one by one with Add (the found list's settings), the time
 //    taken by each quarter of them, then the window brought up to date and painted,
-//    then every position read back and checked against lstrcmpA, once from the rows
+//    then every position read back and checked against lstrcmpW, once from the rows
 //    and once through the control (LVM_GETITEMTEXT);
 // 2. the same paths again in batches of 1000 with AddRows, the window updated and
 //    painted after every batch, as the disk cleaner gets them from its worker;
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "system/Text.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/ListView.h"
@@ -66,9 +67,10 @@ void BringUpToDate(HWND form) {
     ui::Application::Get().ProcessMessages();
 }
 
+// The kit's order: lstrcmpW on the wide captions (for these ASCII paths also lstrcmpA's).
 bool InOrder(const std::vector<std::string>& captions) {
     for (size_t i = 1; i < captions.size(); ++i)
-        if (lstrcmpA(captions[i - 1].c_str(), captions[i].c_str()) > 0) return false;
+        if (lstrcmpW(Widen(captions[i - 1]).c_str(), Widen(captions[i]).c_str()) > 0) return false;
     return true;
 }
 
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
     std::printf("  all added:                      %8.1f ms (%.2f us per row)\n", added - start,
                 (added - start) * 1000.0 / rows);
     std::printf("  window up to date and painted:  %8.1f ms\n", shown - added);
-    std::printf("  every position read back:       %8.1f ms, in lstrcmpA order: %s\n", readBack - shown,
+    std::printf("  every position read back:       %8.1f ms, in lstrcmpW order: %s\n", readBack - shown,
                 sorted ? "yes" : "NO");
     std::printf("  every row through the control:  %8.1f ms, same rows: %s\n", readControl - readBack,
                 same ? "yes" : "NO");
@@ -150,7 +152,7 @@ int main(int argc, char** argv) {
     const bool batchSorted = static_cast<int>(read.size()) == rows && InOrder(read);
     ok = ok && batchSorted;
     std::printf("kit list, %d rows in batches of %d with AddRows, painted after each batch:\n", rows, batch);
-    std::printf("  all added and shown:            %8.1f ms, in lstrcmpA order: %s\n", batchEnd - batchStart,
+    std::printf("  all added and shown:            %8.1f ms, in lstrcmpW order: %s\n", batchEnd - batchStart,
                 batchSorted ? "yes" : "NO");
 
     // 3. A plain list view beside it.

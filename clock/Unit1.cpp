@@ -3,8 +3,10 @@
 #include "system/MemoryStatus.h"
 #include "system/ProgramDir.h"
 #include "system/Registry.h"
+#include "system/Text.h"
 #include "clock/manager1.h"
 #include "ui/Application.h"
+#include "ui/WindowText.h"
 
 TForm1* Form1 = nullptr;
 
@@ -42,7 +44,7 @@ TForm1::TForm1()
       Min2(*this, {56, 2, 13, 23}),
       Sec1(*this, {74, 2, 13, 23}),
       Sec2(*this, {92, 2, 13, 23}),
-      taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {
+      taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer2.OnTimer = [this] { Timer2Timer(); };
     Ram1.OnClick = [this] { Ram1Click(); };
@@ -50,7 +52,7 @@ TForm1::TForm1()
     OnDestroy = [this] { HideTray(); };
     OnMessage = [this](UINT msg, WPARAM, LPARAM, LRESULT&) {
         // A restarted shell has lost the icon: add it again.
-        if (msg == taskbarCreated_ && TrayData.cbSize) Shell_NotifyIconA(NIM_ADD, &TrayData);
+        if (msg == taskbarCreated_ && TrayData.cbSize) Shell_NotifyIconW(NIM_ADD, &TrayData);
         return false;
     };
 }
@@ -124,21 +126,27 @@ void TForm1::Timer2Timer() {
 void TForm1::ShowTray() {
     // No taskbar button: the application window is the one that would carry it.
     HWND app = ui::Application::Get().Handle();
-    const LONG exStyle = GetWindowLongA(app, GWL_EXSTYLE);
-    SetWindowLongA(app, GWL_EXSTYLE, (exStyle & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
+    const LONG exStyle = GetWindowLongW(app, GWL_EXSTYLE);
+    SetWindowLongW(app, GWL_EXSTYLE, (exStyle & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
 
     TrayData = {};
-    // The first form of the record; 88 bytes in a 32-bit build, 104 in this 64-bit one.
-    TrayData.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    // The first form of the wide record: the same fields as the 88-byte ANSI one, the
+    // tip in UTF-16 (64 units, the zero included).
+    TrayData.cbSize = NOTIFYICONDATAW_V1_SIZE;
     TrayData.hWnd = Handle();
     TrayData.uID = 0;
     TrayData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     TrayData.uCallbackMessage = WM_USER;
-    TrayData.hIcon = static_cast<HICON>(LoadImageA(ui::Application::Get().Instance(), "MAINICON",
+    TrayData.hIcon = static_cast<HICON>(LoadImageW(ui::Application::Get().Instance(), L"MAINICON",
                                                    IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-    lstrcpynA(TrayData.szTip, Caption().c_str(), sizeof TrayData.szTip);
-    Shell_NotifyIconA(NIM_ADD, &TrayData);
+    // The first form's tip field holds 64 units, the zero included; the record's own is longer.
+    constexpr size_t kTipRoom = 64;
+    const std::wstring caption = Widen(Caption());
+    const std::wstring_view tip = ui::FittingStart(caption, kTipRoom - 1);
+    tip.copy(TrayData.szTip, tip.size());
+    TrayData.szTip[tip.size()] = L'\0';
+    Shell_NotifyIconW(NIM_ADD, &TrayData);
 }
 
-void TForm1::HideTray() { Shell_NotifyIconA(NIM_DELETE, &TrayData); }
+void TForm1::HideTray() { Shell_NotifyIconW(NIM_DELETE, &TrayData); }

@@ -31,7 +31,7 @@ public:
     ui::TransparentButton Ram1;  // memory disc, opens the tool palette
     ui::Timer Timer2;  // pointer poll
     ui::Image Hour1, Hour2, Min1, Min2, Sec1, Sec2;
-    NOTIFYICONDATAA TrayData{};
+    NOTIFYICONDATAW TrayData{};
     int ShownSec = kNothingShown;
     int ShownMin = kNothingShown;
 

@@ -7,6 +7,7 @@
 #include "system/Locale.h"
 #include "system/MemoryStatus.h"
 #include "system/ProgramDir.h"
+#include "system/Text.h"
 
 TRam1* Ram1 = nullptr;
 
@@ -108,5 +109,5 @@ void TRam1::RadioButton3Click() {
 
 void TRam1::TransparentButton1Click() {
     // No answer is awaited or examined: a missing Memsweep.exe shows nothing.
-    ShellExecuteA(Handle(), "open", (ProgramDir + "Memsweep.exe").c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(Handle(), L"open", Widen(ProgramDir + "Memsweep.exe").c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include "system/Text.h"
+
 std::string DecimalSeparator() {
-    char separator[8] = {};
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) < 2) return ".";
-    return separator;
+    // At most four characters and the zero, in UTF-16: a separator outside the ANSI
+    // code page comes through as it is.
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) < 2) return ".";
+    return Narrow(separator);
 }

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "system/Text.h"
 #include "ui/Form.h"
 
 namespace ui {
@@ -15,25 +16,25 @@ Application& Application::Get() {
 
 void Application::Initialize(std::string title) {
     title_ = std::move(title);
-    instance_ = GetModuleHandleA(nullptr);
+    instance_ = GetModuleHandleW(nullptr);
     terminated_ = false;
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_DATE_CLASSES |
                                                        ICC_USEREX_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    if (!GetClassInfoExA(instance_, "TApplication", &wc)) {
+    if (!GetClassInfoExW(instance_, L"TApplication", &wc)) {
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = instance_;
-        wc.hIcon = LoadIconA(instance_, "MAINICON");
-        wc.lpszClassName = "TApplication";
-        RegisterClassExA(&wc);
+        wc.hIcon = LoadIconW(instance_, L"MAINICON");
+        wc.lpszClassName = L"TApplication";
+        RegisterClassExW(&wc);
     }
     // Never shown: it owns the forms and would be the one to carry a taskbar button.
-    HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, "TApplication", title_.c_str(),
+    HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"TApplication", Widen(title_).c_str(),
                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                                 nullptr, nullptr, instance_, nullptr);
     if (!hwnd) throw std::runtime_error("Cannot create the application window");
@@ -55,12 +56,14 @@ std::vector<Form*> Application::Forms() const {
 
 namespace {
 
+// The wide loop: a typed character reaches the controls as the UTF-16 unit it is,
+// not as its ANSI code page byte.
 void Deliver(MSG& msg) {
     // Tab, Shift+Tab and the arrow keys move between the controls of the active form.
     HWND active = GetActiveWindow();
-    if (active && IsDialogMessageA(active, &msg)) return;
+    if (active && IsDialogMessageW(active, &msg)) return;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
 }
 
 }  // namespace
@@ -68,14 +71,14 @@ void Deliver(MSG& msg) {
 int Application::Run() {
     if (Form* main = MainForm(); main && !terminated_) main->Show(false);
     MSG msg;
-    while (!terminated_ && GetMessageA(&msg, nullptr, 0, 0) > 0) Deliver(msg);
+    while (!terminated_ && GetMessageW(&msg, nullptr, 0, 0) > 0) Deliver(msg);
     Terminate();
     return 0;
 }
 
 void Application::ProcessMessages() {
     MSG msg;
-    while (!terminated_ && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (!terminated_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
@@ -95,7 +98,7 @@ void Application::Reset() {
     Terminate();
     // Drop the quit message Terminate posted, so a later loop in the same thread runs.
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     forms_.clear();
     window_.Reset();
@@ -113,7 +116,7 @@ LRESULT CALLBACK Application::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
         Get().Terminate();
         return 0;
     }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace ui

@@ -5,8 +5,8 @@
 namespace ui {
 
 Bevel::Bevel(Form& owner, const Bounds& place) : Control(owner, place) {
-    RegisterKitClass("TBevel", CS_HREDRAW | CS_VREDRAW);
-    CreateChild("TBevel", "", WS_VISIBLE | WS_DISABLED);
+    RegisterKitClass(L"TBevel", CS_HREDRAW | CS_VREDRAW);
+    CreateChild(L"TBevel", "", WS_VISIBLE | WS_DISABLED);
     // Disabled: it never takes the focus. The form puts it beneath its siblings once
     // they all exist (Form::SinkFrames).
 }

@@ -24,7 +24,7 @@ bool IsEnterKey(LPARAM lp) {
 // ---- Button ----
 
 Button::Button(Form& owner, const Bounds& place, const std::string& caption) : Control(owner, place) {
-    CreateChild("BUTTON", caption.c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
+    CreateChild(L"BUTTON", caption, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
     Subclass();
 }
 
@@ -39,7 +39,7 @@ LRESULT Button::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_KEYDOWN:
         if (wp == VK_RETURN) {
-            if (IsWindowEnabled(window_)) SendMessageA(window_, BM_CLICK, 0, 0);
+            if (IsWindowEnabled(window_)) SendMessageW(window_, BM_CLICK, 0, 0);
             return 0;
         }
         break;
@@ -55,7 +55,7 @@ RadioButton::RadioButton(Form& owner, const Bounds& place, const std::string& ca
     if (style.textColor) SetTextColor(*style.textColor);
     // Not the automatic kind: the group is the parent's radio buttons, wherever they
     // stand in the tab order, and the kit decides when a click checks one.
-    CreateChild("BUTTON", caption.c_str(), WS_VISIBLE | BS_RADIOBUTTON);
+    CreateChild(L"BUTTON", caption, WS_VISIBLE | BS_RADIOBUTTON);
     // The visual style draws its own text colour; without it the colour the form hands out shows.
     if (style.textColor) SetWindowTheme(window_, L"", L"");
     Subclass();
@@ -75,14 +75,14 @@ std::vector<RadioButton*> GroupOf(HWND parent) {
 
 }  // namespace
 
-bool RadioButton::Checked() const { return SendMessageA(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool RadioButton::Checked() const { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void RadioButton::SetChecked(bool checked) {
     if (checked) {
         for (RadioButton* other : GroupOf(ParentHandle()))
-            if (other != this) SendMessageA(other->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
+            if (other != this) SendMessageW(other->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
     }
-    SendMessageA(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     UpdateTabStops();
 }
 
@@ -93,8 +93,8 @@ void RadioButton::UpdateTabStops() {
     for (RadioButton* r : group)
         if (r->Checked()) stop = r;
     for (RadioButton* r : group) {
-        const LONG style = GetWindowLongA(r->Handle(), GWL_STYLE);
-        SetWindowLongA(r->Handle(), GWL_STYLE, r == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+        const LONG style = GetWindowLongW(r->Handle(), GWL_STYLE);
+        SetWindowLongW(r->Handle(), GWL_STYLE, r == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     }
 }
 
@@ -138,14 +138,14 @@ LRESULT RadioButton::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 CheckBox::CheckBox(Form& owner, const Bounds& place, const std::string& caption, bool checked)
     : Control(owner, place) {
-    CreateChild("BUTTON", caption.c_str(), WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX);
+    CreateChild(L"BUTTON", caption, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX);
     SetChecked(checked);
 }
 
-bool CheckBox::Checked() const { return SendMessageA(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool CheckBox::Checked() const { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void CheckBox::SetChecked(bool checked) {
-    SendMessageA(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void CheckBox::Command(WORD code) {

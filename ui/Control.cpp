@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "system/Text.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/WindowText.h"
 
 namespace ui {
 
@@ -13,13 +15,13 @@ Control::~Control() {
     // A child window that outlives its control (its parent not yet destroyed) must
     // not reach this object any more.
     if (window_) {
-        if (original_) SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        if (original_) SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     }
 }
 
 Control* Control::FromHandle(HWND child) {
-    return child ? reinterpret_cast<Control*>(GetWindowLongPtrA(child, GWLP_USERDATA)) : nullptr;
+    return child ? reinterpret_cast<Control*>(GetWindowLongPtrW(child, GWLP_USERDATA)) : nullptr;
 }
 
 HWND Control::ParentHandle() const { return parent_ ? parent_->Handle() : owner_.Handle(); }
@@ -27,20 +29,20 @@ HWND Control::ParentHandle() const { return parent_ ? parent_->Handle() : owner_
 HFONT Control::Font() const { return ownFont_ ? static_cast<HFONT>(ownFont_.Get()) : owner_.Font(); }
 
 void Control::UseOwnFont(const FontSpec& f) {
-    ownFont_.Reset(CreateFontA(f.height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    ownFont_.Reset(CreateFontW(f.height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_DONTCARE, f.name.c_str()));
-    if (window_) SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+                               DEFAULT_PITCH | FF_DONTCARE, Widen(f.name).c_str()));
+    if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
 }
 
-void Control::CreateChild(const char* className, const char* text, DWORD style, DWORD exStyle) {
+void Control::CreateChild(const wchar_t* className, const std::string& text, DWORD style, DWORD exStyle) {
     // Siblings clip each other, so overlapping controls (a paint box inside a bevel) paint cleanly.
-    window_ = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, place_.left,
-                              place_.top, place_.width, place_.height, ParentHandle(), nullptr,
+    window_ = CreateWindowExW(exStyle, className, Widen(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
+                              place_.left, place_.top, place_.width, place_.height, ParentHandle(), nullptr,
                               Application::Get().Instance(), this);
-    if (!window_) throw std::runtime_error(std::string("Cannot create the control ") + className);
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    if (!window_) throw std::runtime_error("Cannot create the control " + Narrow(className));
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
 }
 
 void Control::FillGround(HDC dc) const {
@@ -49,81 +51,77 @@ void Control::FillGround(HDC dc) const {
     FillRect(dc, &all, owner_.BackgroundBrush());
 }
 
-std::string Control::Caption() const {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(window_)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window_, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+std::string Control::Caption() const { return WindowText(window_); }
 
-void Control::SetCaption(const std::string& caption) { SetWindowTextA(window_, caption.c_str()); }
+void Control::SetCaption(const std::string& caption) { SetWindowTextUtf8(window_, caption); }
 
 bool Control::Enabled() const { return IsWindowEnabled(window_) != FALSE; }
 
 void Control::SetEnabled(bool enabled) { EnableWindow(window_, enabled ? TRUE : FALSE); }
 
-bool Control::Visible() const { return (GetWindowLongA(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
+bool Control::Visible() const { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 void Control::SetVisible(bool visible) { ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE); }
 
 void Control::Focus() { SetFocus(window_); }
 
 LRESULT Control::Message(UINT msg, WPARAM wp, LPARAM lp) {
-    return DefWindowProcA(window_, msg, wp, lp);
+    return DefWindowProcW(window_, msg, wp, lp);
 }
 
 LRESULT CALLBACK Control::KitWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lp);
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
         auto* self = static_cast<Control*>(create->lpCreateParams);
         self->window_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     Control* self = FromHandle(hwnd);
-    if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->window_ = nullptr;
-        return DefWindowProcA(hwnd, msg, wp, lp);
+        return DefWindowProcW(hwnd, msg, wp, lp);
     }
     LRESULT result = 0;
     Guarded([&] { result = self->Message(msg, wp, lp); });
     return result;
 }
 
-void Control::RegisterKitClass(const char* className, UINT style) {
-    static std::set<std::string> registered;
+void Control::RegisterKitClass(const wchar_t* className, UINT style) {
+    static std::set<std::wstring> registered;
     if (!registered.insert(className).second) return;
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = style;
     wc.lpfnWndProc = KitWindowProc;
     wc.hInstance = Application::Get().Instance();
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hCursor = SystemCursor(IDC_ARROW);
     wc.lpszClassName = className;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
 }
 
 void Control::Subclass() {
     original_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
 }
 
 LRESULT Control::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) { return CallOriginal(msg, wp, lp); }
 
 LRESULT Control::CallOriginal(UINT msg, WPARAM wp, LPARAM lp) {
-    return CallWindowProcA(original_, window_, msg, wp, lp);
+    return CallWindowProcW(original_, window_, msg, wp, lp);
 }
 
 LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Control* self = FromHandle(hwnd);
-    if (!self || !self->original_) return DefWindowProcA(hwnd, msg, wp, lp);
+    if (!self || !self->original_) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
         const WNDPROC original = self->original_;
-        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->original_ = nullptr;
         self->window_ = nullptr;
-        return CallWindowProcA(original, hwnd, msg, wp, lp);
+        return CallWindowProcW(original, hwnd, msg, wp, lp);
     }
     LRESULT result = 0;
     bool handled = false;
@@ -132,7 +130,7 @@ LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         handled = true;
     });
     // A handler that threw still lets the control do its own work.
-    return handled ? result : CallWindowProcA(self->original_, hwnd, msg, wp, lp);
+    return handled ? result : CallWindowProcW(self->original_, hwnd, msg, wp, lp);
 }
 
 }  // namespace ui

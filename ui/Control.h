@@ -48,8 +48,9 @@ protected:
     Control(Control& parent, const Bounds& place) : owner_(parent.Owner()), parent_(&parent), place_(place) {}
 
     // Creates a child window of a system class or of one of the kit's classes, with
-    // the form's font, or the control's own font when it has set one.
-    void CreateChild(const char* className, const char* text, DWORD style, DWORD exStyle = 0);
+    // the form's font, or the control's own font when it has set one. Every control
+    // is a Unicode window: its text and its notifications come in UTF-16.
+    void CreateChild(const wchar_t* className, const std::string& text, DWORD style, DWORD exStyle = 0);
     // A font of the control's own, made from the form's font with changes; call before CreateChild.
     void UseOwnFont(const FontSpec& font);
     void SetTextColor(COLORREF color) { textColor_ = color; }
@@ -62,7 +63,7 @@ protected:
     virtual LRESULT Message(UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK KitWindowProc(HWND, UINT, WPARAM, LPARAM);
     // Registers a window class served by KitWindowProc, once per class name.
-    static void RegisterKitClass(const char* className, UINT style = 0);
+    static void RegisterKitClass(const wchar_t* className, UINT style = 0);
 
     // Routes a system control's messages through SubclassMessage first.
     void Subclass();

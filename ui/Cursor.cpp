@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "ui/WindowText.h"
+
 namespace ui {
 
 namespace {
@@ -20,9 +22,9 @@ void SetScreenCursor(ScreenCursor cursor) {
     if (process != GetCurrentProcessId()) return;
     if (cursor == ScreenCursor::Default) {
         // The window under the pointer chooses its own again.
-        SendMessageA(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     } else {
-        SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+        SetCursor(SystemCursor(IDC_WAIT));
     }
 }
 

@@ -24,7 +24,7 @@ public:
 
 private:
     LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-    std::string ItemText(LRESULT index) const;
+    std::wstring ItemText(LRESULT index) const;
     void FitDroppedList();
     std::vector<char> letters_;
 };

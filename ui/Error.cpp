@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "system/Text.h"
 #include "ui/Application.h"
 
 namespace ui {
@@ -14,7 +15,7 @@ std::string ErrorBoxText(std::string_view message) {
 
 void ShowErrorBox(std::string_view message) {
     const std::string text = ErrorBoxText(message);
-    MessageBoxA(Application::Get().Handle(), text.c_str(), Application::Get().Title().c_str(),
+    MessageBoxW(Application::Get().Handle(), Widen(text).c_str(), Widen(Application::Get().Title()).c_str(),
                 MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 

@@ -3,11 +3,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "system/Text.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Cursor.h"
 #include "ui/Error.h"
 #include "ui/Timer.h"
+#include "ui/WindowText.h"
 
 namespace ui {
 
@@ -28,18 +30,19 @@ Styles StylesFor(const FormDesign& d) {
     return s;
 }
 
-void RegisterFormClass(const char* className, WNDPROC proc) {
-    WNDCLASSEXA wc{};
+// A Unicode class: the form's caption and its controls' notifications come in UTF-16.
+void RegisterFormClass(const std::wstring& className, WNDPROC proc) {
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    if (GetClassInfoExA(Application::Get().Instance(), className, &wc)) return;
+    if (GetClassInfoExW(Application::Get().Instance(), className.c_str(), &wc)) return;
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = proc;
     wc.hInstance = Application::Get().Instance();
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hIcon = LoadIconA(Application::Get().Instance(), "MAINICON");
-    wc.lpszClassName = className;
-    RegisterClassExA(&wc);
+    wc.hCursor = SystemCursor(IDC_ARROW);
+    wc.hIcon = LoadIconW(Application::Get().Instance(), L"MAINICON");
+    wc.lpszClassName = className.c_str();
+    RegisterClassExW(&wc);
 }
 
 }  // namespace
@@ -60,15 +63,16 @@ Form::Form(const FormDesign& d) : color_(d.color), position_(d.position) {
         ownedBrush_.Reset(CreateSolidBrush(color_.Value()));
         brush_ = static_cast<HBRUSH>(ownedBrush_.Get());
     }
-    font_.Reset(CreateFontA(d.font.height, 0, 0, 0, d.font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+    font_.Reset(CreateFontW(d.font.height, 0, 0, 0, d.font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, d.font.name.c_str()));
+                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Widen(d.font.name).c_str()));
 
-    RegisterFormClass(d.className, WindowProc);
+    const std::wstring className = Widen(d.className);
+    RegisterFormClass(className, WindowProc);
     const Styles s = StylesFor(d);
     RECT frame{0, 0, d.clientWidth, d.clientHeight};
     AdjustWindowRectEx(&frame, s.style, FALSE, s.exStyle);
-    HWND hwnd = CreateWindowExA(s.exStyle, d.className, d.caption.c_str(), s.style, d.left, d.top,
+    HWND hwnd = CreateWindowExW(s.exStyle, className.c_str(), Widen(d.caption).c_str(), s.style, d.left, d.top,
                                 frame.right - frame.left, frame.bottom - frame.top,
                                 Application::Get().Handle(), nullptr, Application::Get().Instance(),
                                 this);
@@ -86,7 +90,7 @@ Form::~Form() {
 void Form::Show(bool activate) {
     if (!shownOnce_ && position_ == Position::ScreenCenter) {
         RECT work;
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         SetPosition(work.left + (work.right - work.left - Width()) / 2,
                     work.top + (work.bottom - work.top - Height()) / 2);
     }
@@ -133,13 +137,9 @@ void Form::SetPosition(int left, int top) {
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::string Form::Caption() const {
-    char text[256] = {};
-    GetWindowTextA(Handle(), text, sizeof text);
-    return text;
-}
+std::string Form::Caption() const { return WindowText(Handle()); }
 
-void Form::SetCaption(const std::string& caption) { SetWindowTextA(Handle(), caption.c_str()); }
+void Form::SetCaption(const std::string& caption) { SetWindowTextUtf8(Handle(), caption); }
 
 void Form::Destroy() {
     if (destroyed_) return;
@@ -151,9 +151,9 @@ void Form::Destroy() {
 void Form::SinkFrames() {
     std::vector<HWND> frames;
     for (HWND w = GetWindow(Handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        char name[16] = {};
-        GetClassNameA(w, name, sizeof name);
-        if (lstrcmpA(name, "TBevel") == 0) frames.push_back(w);
+        wchar_t name[16] = {};
+        GetClassNameW(w, name, 16);
+        if (lstrcmpW(name, L"TBevel") == 0) frames.push_back(w);
     }
     for (HWND w : frames) SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -175,16 +175,16 @@ void Form::RemoveTimer(UINT_PTR id) {
 
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
-        auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+        auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
         created->window_.Reset(hwnd);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
-    auto* self = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+    auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->window_.Release();  // already on its way out
-        return DefWindowProcA(hwnd, msg, wp, lp);
+        return DefWindowProcW(hwnd, msg, wp, lp);
     }
     return self->Dispatch(msg, wp, lp);
 }
@@ -230,9 +230,9 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         const HDC dc = reinterpret_cast<HDC>(wp);
         Control* c = Control::FromHandle(reinterpret_cast<HWND>(lp));
         // Read-only and disabled edits ask as statics: they keep the window colour.
-        char name[16] = {};
-        if (msg == WM_CTLCOLORSTATIC && GetClassNameA(reinterpret_cast<HWND>(lp), name, sizeof name) &&
-            lstrcmpiA(name, "Edit") == 0)
+        wchar_t name[16] = {};
+        if (msg == WM_CTLCOLORSTATIC && GetClassNameW(reinterpret_cast<HWND>(lp), name, 16) &&
+            lstrcmpiW(name, L"Edit") == 0)
             break;
         if (c && c->TextColor()) ::SetTextColor(dc, *c->TextColor());
         SetBkColor(dc, color_.Value());
@@ -241,7 +241,7 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR:
         // The program-wide cursor, while set, covers every control of the form.
         if (GetScreenCursor() != ScreenCursor::Default && LOWORD(lp) == HTCLIENT) {
-            SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+            SetCursor(SystemCursor(IDC_WAIT));
             return TRUE;
         }
         break;
@@ -255,11 +255,16 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
                                   IsWindowEnabled(lastFocus_) && IsWindowVisible(lastFocus_)
                               ? lastFocus_
                               : GetNextDlgTabItem(hwnd, nullptr, FALSE);
-            if (target && (GetWindowLongA(target, GWL_STYLE) & WS_TABSTOP)) {
+            if (target && (GetWindowLongW(target, GWL_STYLE) & WS_TABSTOP)) {
                 SetFocus(target);
                 return 0;
             }
         }
+        break;
+    case WM_NOTIFYFORMAT:
+        // Controls ask once whom they talk to: the wide notifications, whose texts
+        // hold every character (a list view's LVN_GETDISPINFOW, for one).
+        if (lp == NF_QUERY) return NFR_UNICODE;
         break;
     case WM_CLOSE:
         Guarded([&] { Close(); });
@@ -271,7 +276,7 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         if (wp) Application::Get().Terminate();
         return 0;
     }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace ui

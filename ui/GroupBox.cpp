@@ -5,7 +5,7 @@
 namespace ui {
 
 GroupBox::GroupBox(Form& owner, const Bounds& place, const std::string& caption) : Control(owner, place) {
-    CreateChild("BUTTON", caption.c_str(), WS_VISIBLE | BS_GROUPBOX | WS_CLIPCHILDREN);
+    CreateChild(L"BUTTON", caption, WS_VISIBLE | BS_GROUPBOX | WS_CLIPCHILDREN);
     Subclass();
 }
 
@@ -19,10 +19,11 @@ LRESULT GroupBox::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         // The labels inside take the form's ground and colours, as if they sat on it.
-        return SendMessageA(Owner().Handle(), msg, wp, lp);
+        return SendMessageW(Owner().Handle(), msg, wp, lp);
     case WM_COMMAND:
     case WM_NOTIFY:
-        return SendMessageA(Owner().Handle(), msg, wp, lp);
+    case WM_NOTIFYFORMAT:
+        return SendMessageW(Owner().Handle(), msg, wp, lp);
     }
     return CallOriginal(msg, wp, lp);
 }

@@ -3,20 +3,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "system/Text.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
 namespace ui {
 
 UniqueGdi LoadBitmapResource(const char* name) {
-    HANDLE bitmap = LoadImageA(Application::Get().Instance(), name, IMAGE_BITMAP, 0, 0, 0);
+    HANDLE bitmap = LoadImageW(Application::Get().Instance(), Widen(name).c_str(), IMAGE_BITMAP, 0, 0, 0);
     if (!bitmap) throw std::runtime_error(std::string("Resource ") + name + " not found");
     return UniqueGdi(bitmap);
 }
 
 void DrawTransparent(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent) {
     BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
+    GetObjectW(bitmap, sizeof info, &info);
     const int w = info.bmWidth, h = info.bmHeight;
 
     MemoryDC source(dc);
@@ -41,8 +42,8 @@ void DrawTransparent(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent)
 }
 
 Image::Image(Form& owner, const Bounds& place) : Control(owner, place) {
-    RegisterKitClass("TImage");
-    CreateChild("TImage", "", WS_VISIBLE);
+    RegisterKitClass(L"TImage");
+    CreateChild(L"TImage", "", WS_VISIBLE);
 }
 
 void Image::LoadFromResource(const char* name) {
@@ -62,7 +63,7 @@ LRESULT Image::Message(UINT msg, WPARAM wp, LPARAM lp) {
         int w = 0, h = 0;
         if (picture_) {
             BITMAP info{};
-            GetObjectA(picture_.Get(), sizeof info, &info);
+            GetObjectW(picture_.Get(), sizeof info, &info);
             w = info.bmWidth;
             h = info.bmHeight;
             MemoryDC source(dc);

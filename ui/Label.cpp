@@ -1,5 +1,6 @@
 #include "ui/Label.h"
 
+#include "system/Text.h"
 #include "ui/Form.h"
 #include "ui/GroupBox.h"
 
@@ -18,14 +19,14 @@ Label::Label(GroupBox& box, int left, int top, const std::string& caption, bool 
 void Label::Create(const std::string& caption, bool bold) {
     if (bold) {
         FontSpec font;  // the form's face and height, in bold
-        LOGFONTA form{};
-        GetObjectA(Owner().Font(), sizeof form, &form);
-        font.name = form.lfFaceName;
+        LOGFONTW form{};
+        GetObjectW(Owner().Font(), sizeof form, &form);
+        font.name = Narrow(form.lfFaceName);
         font.height = form.lfHeight;
         font.bold = true;
         UseOwnFont(font);
     }
-    CreateChild("STATIC", caption.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX);
+    CreateChild(L"STATIC", caption, WS_VISIBLE | SS_LEFT | SS_NOPREFIX);
     FitToText();
 }
 
@@ -35,11 +36,12 @@ void Label::SetText(const std::string& text) {
 }
 
 void Label::FitToText() {
-    const std::string text = Caption();
+    // Measured as the static control draws it: the wide text in the label's font.
+    const std::wstring text = Widen(Caption());
     ScreenDC screen(window_);
     Selected font(screen.Get(), Font());
     RECT r{0, 0, 0, 0};
-    DrawTextA(screen.Get(), text.empty() ? " " : text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX);
+    DrawTextW(screen.Get(), text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX);
     SetWindowPos(window_, nullptr, 0, 0, text.empty() ? 0 : r.right, r.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The old text may have been wider: the ground beneath must be redrawn.

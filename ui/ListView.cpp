@@ -7,6 +7,9 @@
 #include <string>
 #include <tuple>
 
+#include "system/Text.h"
+#include "ui/WindowText.h"
+
 namespace ui {
 
 namespace {
@@ -15,35 +18,28 @@ namespace {
 // keep both the shift inside a block and the number of block starts small.
 constexpr size_t kBlockLimit = 512;
 
-bool Before(const std::string& a, const std::string& b) { return lstrcmpA(a.c_str(), b.c_str()) < 0; }
+// The platform's locale compare on the wide text: for every caption the ANSI code
+// page holds, the order lstrcmpA gives; for every other, still one order.
+bool Before(const std::wstring& a, const std::wstring& b) { return lstrcmpW(a.c_str(), b.c_str()) < 0; }
 
 // Asks the control to deliver the flush the list posted to itself; one per list window class.
 UINT FlushMessage() {
-    static const UINT message = RegisterWindowMessageA("Tockmere.ListView.Flush");
+    static const UINT message = RegisterWindowMessageW(L"Tockmere.ListView.Flush");
     return message;
 }
 
-std::string Narrow(const wchar_t* text) {
-    if (!text) return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(std::max(size, 1)), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-    narrow.resize(narrow.size() - 1);
-    return narrow;
-}
-
-std::wstring Wide(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(std::max(size, 1)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
-bool StartsWithIgnoringCase(const std::string& text, const std::string& start) {
+bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start) {
     return text.size() >= start.size() &&
-           CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(), static_cast<int>(start.size()),
+           CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(), static_cast<int>(start.size()),
                           start.c_str(), static_cast<int>(start.size())) == CSTR_EQUAL;
+}
+
+// Copies as much of the text as the room (the zero included) holds.
+void CopyText(const std::wstring& text, wchar_t* to, int room) {
+    if (room <= 0) return;
+    const std::wstring_view fitting = FittingStart(text, static_cast<size_t>(room) - 1);
+    fitting.copy(to, fitting.size());
+    to[fitting.size()] = L'\0';
 }
 
 }  // namespace
@@ -58,15 +54,20 @@ std::pair<size_t, size_t> ListView::Rows::Locate(int position) const {
 
 ListRow& ListView::Rows::At(int position) {
     const auto [block, index] = Locate(position);
-    return blocks_[block][index];
+    return blocks_[block][index].row;
 }
 
 const ListRow& ListView::Rows::At(int position) const {
     const auto [block, index] = Locate(position);
-    return blocks_[block][index];
+    return blocks_[block][index].row;
 }
 
-void ListView::Rows::Insert(int position, ListRow row) {
+const std::wstring& ListView::Rows::KeyAt(int position) const {
+    const auto [block, index] = Locate(position);
+    return blocks_[block][index].key;
+}
+
+void ListView::Rows::Insert(int position, Entry row) {
     if (blocks_.empty()) {
         blocks_.emplace_back();
         starts_.push_back(0);
@@ -78,14 +79,14 @@ void ListView::Rows::Insert(int position, ListRow row) {
     } else {
         std::tie(block, index) = Locate(position);
     }
-    std::vector<ListRow>& rows = blocks_[block];
+    std::vector<Entry>& rows = blocks_[block];
     rows.insert(rows.begin() + static_cast<ptrdiff_t>(index), std::move(row));
     ++count_;
     for (size_t later = block + 1; later < starts_.size(); ++later) ++starts_[later];
     if (rows.size() > kBlockLimit) {
         const size_t half = rows.size() / 2;
-        std::vector<ListRow> upper(std::make_move_iterator(rows.begin() + static_cast<ptrdiff_t>(half)),
-                                   std::make_move_iterator(rows.end()));
+        std::vector<Entry> upper(std::make_move_iterator(rows.begin() + static_cast<ptrdiff_t>(half)),
+                                 std::make_move_iterator(rows.end()));
         rows.erase(rows.begin() + static_cast<ptrdiff_t>(half), rows.end());
         blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(block) + 1, std::move(upper));
         starts_.insert(starts_.begin() + static_cast<ptrdiff_t>(block) + 1,
@@ -93,10 +94,10 @@ void ListView::Rows::Insert(int position, ListRow row) {
     }
 }
 
-ListRow ListView::Rows::Take(int position) {
+ListView::Entry ListView::Rows::Take(int position) {
     const auto [block, index] = Locate(position);
-    std::vector<ListRow>& rows = blocks_[block];
-    ListRow row = std::move(rows[index]);
+    std::vector<Entry>& rows = blocks_[block];
+    Entry row = std::move(rows[index]);
     rows.erase(rows.begin() + static_cast<ptrdiff_t>(index));
     --count_;
     for (size_t later = block + 1; later < starts_.size(); ++later) --starts_[later];
@@ -113,28 +114,28 @@ void ListView::Rows::Clear() {
     count_ = 0;
 }
 
-int ListView::Rows::UpperBound(const std::string& caption) const {
-    // Every row sorting after the caption lies in or after the first block that starts after it.
+int ListView::Rows::UpperBound(const std::wstring& key) const {
+    // Every row sorting after the key lies in or after the first block that starts after it.
     const auto later = std::upper_bound(
-        blocks_.begin(), blocks_.end(), caption,
-        [](const std::string& c, const std::vector<ListRow>& b) { return Before(c, b.front().caption); });
+        blocks_.begin(), blocks_.end(), key,
+        [](const std::wstring& k, const std::vector<Entry>& b) { return Before(k, b.front().key); });
     if (later == blocks_.begin()) return 0;
     const size_t block = static_cast<size_t>(later - blocks_.begin()) - 1;
-    const std::vector<ListRow>& rows = blocks_[block];
-    const auto at = std::upper_bound(rows.begin(), rows.end(), caption,
-                                     [](const std::string& c, const ListRow& r) { return Before(c, r.caption); });
+    const std::vector<Entry>& rows = blocks_[block];
+    const auto at = std::upper_bound(rows.begin(), rows.end(), key,
+                                     [](const std::wstring& k, const Entry& r) { return Before(k, r.key); });
     return starts_[block] + static_cast<int>(at - rows.begin());
 }
 
-int ListView::Rows::LowerBound(const std::string& caption) const {
+int ListView::Rows::LowerBound(const std::wstring& key) const {
     const auto first = std::lower_bound(
-        blocks_.begin(), blocks_.end(), caption,
-        [](const std::vector<ListRow>& b, const std::string& c) { return Before(b.back().caption, c); });
+        blocks_.begin(), blocks_.end(), key,
+        [](const std::vector<Entry>& b, const std::wstring& k) { return Before(b.back().key, k); });
     if (first == blocks_.end()) return count_;
     const size_t block = static_cast<size_t>(first - blocks_.begin());
-    const std::vector<ListRow>& rows = blocks_[block];
-    const auto at = std::lower_bound(rows.begin(), rows.end(), caption,
-                                     [](const ListRow& r, const std::string& c) { return Before(r.caption, c); });
+    const std::vector<Entry>& rows = blocks_[block];
+    const auto at = std::lower_bound(rows.begin(), rows.end(), key,
+                                     [](const Entry& r, const std::wstring& k) { return Before(r.key, k); });
     return starts_[block] + static_cast<int>(at - rows.begin());
 }
 
@@ -148,20 +149,21 @@ ListView::ListView(Form& owner, const Bounds& place, std::vector<ListColumn> col
     // is on a button that acts on it.
     DWORD style = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
     if (options_.editable) style |= LVS_EDITLABELS;
-    CreateChild(WC_LISTVIEWA, "", style);
+    CreateChild(WC_LISTVIEWW, "", style);
     DWORD extended = 0;
     if (options_.gridLines) extended |= LVS_EX_GRIDLINES;
     if (options_.checkBoxes) extended |= LVS_EX_CHECKBOXES;
     if (options_.flatScrollBars) extended |= LVS_EX_FLATSB;
-    SendMessageA(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
-    if (options_.checkBoxes) SendMessageA(window_, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
+    SendMessageW(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+    if (options_.checkBoxes) SendMessageW(window_, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
     for (size_t i = 0; i < columns_.size(); ++i) {
-        LVCOLUMNA column{};
+        std::wstring header = Widen(columns_[i].header);
+        LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = columns_[i].header.data();
+        column.pszText = header.data();
         column.cx = columns_[i].width;
         column.iSubItem = static_cast<int>(i);
-        SendMessageA(window_, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+        SendMessageW(window_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
     Subclass();
 }
@@ -185,27 +187,28 @@ void ListView::Moved(int from, int to) {
 }
 
 int ListView::PutInOrder(ListRow row, int previous) {
+    Entry entry{.key = Widen(row.caption), .row = std::move(row)};
     int position = previous >= 0 ? previous : rows_.Count();
     if (options_.sorted) {
         // Rows of equal caption keep the order they had: a new row goes behind them,
         // a row whose caption changed stays where it was among them.
-        const int last = rows_.UpperBound(row.caption);
-        position = previous < 0 ? last : std::clamp(previous, rows_.LowerBound(row.caption), last);
+        const int last = rows_.UpperBound(entry.key);
+        position = previous < 0 ? last : std::clamp(previous, rows_.LowerBound(entry.key), last);
     }
-    rows_.Insert(position, std::move(row));
+    rows_.Insert(position, std::move(entry));
     return position;
 }
 
 void ListView::BeginChange() {
     if (stale_) return;
-    shownSelected_ = selected_ = static_cast<int>(SendMessageA(window_, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
-    shownFocused_ = focused_ = static_cast<int>(SendMessageA(window_, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    shownSelected_ = selected_ = static_cast<int>(SendMessageW(window_, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+    shownFocused_ = focused_ = static_cast<int>(SendMessageW(window_, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
 }
 
 void ListView::EndChange() {
     if (stale_) return;
     stale_ = true;
-    PostMessageA(window_, FlushMessage(), 0, 0);
+    PostMessageW(window_, FlushMessage(), 0, 0);
 }
 
 void ListView::Flush() {
@@ -214,20 +217,20 @@ void ListView::Flush() {
     const int count = rows_.Count();
     // The control keeps the selection and focus by position; put them back on their rows.
     auto setState = [this](int position, UINT state, UINT mask) {
-        LVITEMA item{};
+        LVITEMW item{};
         item.state = state;
         item.stateMask = mask;
-        SendMessageA(window_, LVM_SETITEMSTATE, position, reinterpret_cast<LPARAM>(&item));
+        SendMessageW(window_, LVM_SETITEMSTATE, position, reinterpret_cast<LPARAM>(&item));
     };
     if (shownSelected_ >= 0 && shownSelected_ != selected_) setState(shownSelected_, 0, LVIS_SELECTED);
     if (shownFocused_ >= 0 && shownFocused_ != focused_) setState(shownFocused_, 0, LVIS_FOCUSED);
     // Under Wine a visible list takes tens of milliseconds to take a new count (its
     // scroll bars), so a change that keeps the count (a caption set) does without.
-    if (SendMessageA(window_, LVM_GETITEMCOUNT, 0, 0) != count)
-        SendMessageA(window_, LVM_SETITEMCOUNT, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (SendMessageW(window_, LVM_GETITEMCOUNT, 0, 0) != count)
+        SendMessageW(window_, LVM_SETITEMCOUNT, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     if (focused_ >= 0 && focused_ < count) setState(focused_, LVIS_FOCUSED, LVIS_FOCUSED);
     if (selected_ >= 0 && selected_ < count) setState(selected_, LVIS_SELECTED, LVIS_SELECTED);
-    if (ensureVisible_ >= 0 && ensureVisible_ < count) SendMessageA(window_, LVM_ENSUREVISIBLE, ensureVisible_, FALSE);
+    if (ensureVisible_ >= 0 && ensureVisible_ < count) SendMessageW(window_, LVM_ENSUREVISIBLE, ensureVisible_, FALSE);
     ensureVisible_ = -1;
     InvalidateRect(window_, nullptr, TRUE);
 }
@@ -270,7 +273,7 @@ std::string ListView::CaptionAt(int position) const {
 int ListView::SetCaptionAt(int position, const std::string& caption) {
     CheckPosition(position);
     BeginChange();
-    ListRow row = rows_.Take(position);
+    ListRow row = std::move(rows_.Take(position).row);
     row.caption = caption;
     const int placed = PutInOrder(std::move(row), position);
     Moved(position, placed);
@@ -317,7 +320,7 @@ const ListRow& ListView::RowAt(int position) const {
 
 int ListView::Selected() const {
     if (stale_) return selected_;
-    return static_cast<int>(SendMessageA(window_, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+    return static_cast<int>(SendMessageW(window_, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
 }
 
 void ListView::Select(int position) {
@@ -332,10 +335,11 @@ void ListView::SetColumnHeader(int column, const std::string& header) {
     if (column < 0 || static_cast<size_t>(column) >= columns_.size())
         throw std::out_of_range("List column out of bounds (" + std::to_string(column) + ")");
     columns_[column].header = header;
-    LVCOLUMNA item{};
+    std::wstring text = Widen(header);
+    LVCOLUMNW item{};
     item.mask = LVCF_TEXT;
-    item.pszText = columns_[column].header.data();
-    SendMessageA(window_, LVM_SETCOLUMNA, column, reinterpret_cast<LPARAM>(&item));
+    item.pszText = text.data();
+    SendMessageW(window_, LVM_SETCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
 }
 
 std::string ListView::ColumnHeader(int column) const {
@@ -346,7 +350,7 @@ std::string ListView::ColumnHeader(int column) const {
 
 void ListView::RedrawRow(int position) {
     // A pending flush redraws everything anyway.
-    if (!stale_) SendMessageA(window_, LVM_REDRAWITEMS, position, position);
+    if (!stale_) SendMessageW(window_, LVM_REDRAWITEMS, position, position);
 }
 
 void ListView::ToggleCheck(int position) {
@@ -358,20 +362,16 @@ void ListView::ToggleCheck(int position) {
 }
 
 LRESULT ListView::GetDispInfo(NMHDR* header) {
-    // The A and W records differ only in the text's type.
-    LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(header)->item;
+    LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
     if (item.iItem < 0 || item.iItem >= rows_.Count()) return 0;
     const ListRow& row = rows_.At(item.iItem);
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        static const std::string none;
-        const std::string& text = item.iSubItem == 0 ? row.caption
-                                  : static_cast<size_t>(item.iSubItem) <= row.columns.size()
-                                      ? row.columns[item.iSubItem - 1]
-                                      : none;
-        if (header->code == LVN_GETDISPINFOW)
-            lstrcpynW(reinterpret_cast<LPWSTR>(item.pszText), Wide(text).c_str(), item.cchTextMax);
+        if (item.iSubItem == 0)
+            CopyText(rows_.KeyAt(item.iItem), item.pszText, item.cchTextMax);
+        else if (static_cast<size_t>(item.iSubItem) <= row.columns.size())
+            CopyText(Widen(row.columns[item.iSubItem - 1]), item.pszText, item.cchTextMax);
         else
-            lstrcpynA(item.pszText, text.c_str(), item.cchTextMax);
+            item.pszText[0] = L'\0';
     }
     if ((item.mask & LVIF_STATE) && options_.checkBoxes) {
         item.state = (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(row.checked ? 2 : 1);
@@ -383,20 +383,18 @@ LRESULT ListView::GetDispInfo(NMHDR* header) {
 
 LRESULT ListView::FindItem(NMHDR* header) {
     // Typing the start of a caption moves to it, as in any list.
-    auto* findA = reinterpret_cast<NMLVFINDITEMA*>(header);
-    const UINT flags = findA->lvfi.flags;
-    std::string wanted = header->code == LVN_ODFINDITEMW
-                             ? Narrow(reinterpret_cast<NMLVFINDITEMW*>(header)->lvfi.psz)
-                             : std::string(findA->lvfi.psz ? findA->lvfi.psz : "");
+    const auto* find = reinterpret_cast<NMLVFINDITEMW*>(header);
+    const UINT flags = find->lvfi.flags;
+    const std::wstring wanted = find->lvfi.psz ? find->lvfi.psz : L"";
     // Space ticks the selected row; it is no search.
-    if (!(flags & (LVFI_STRING | LVFI_PARTIAL)) || wanted.empty() || (options_.checkBoxes && wanted == " "))
+    if (!(flags & (LVFI_STRING | LVFI_PARTIAL)) || wanted.empty() || (options_.checkBoxes && wanted == L" "))
         return -1;
     const int count = rows_.Count();
-    const int start = std::clamp(findA->iStart, 0, count);
+    const int start = std::clamp(find->iStart, 0, count);
     auto matches = [&](int i) {
-        const std::string& caption = rows_.At(i).caption;
+        const std::wstring& caption = rows_.KeyAt(i);
         return (flags & LVFI_PARTIAL) ? StartsWithIgnoringCase(caption, wanted)
-                                      : lstrcmpiA(caption.c_str(), wanted.c_str()) == 0;
+                                      : lstrcmpiW(caption.c_str(), wanted.c_str()) == 0;
     };
     for (int i = start; i < count; ++i)
         if (matches(i)) return i;
@@ -406,12 +404,12 @@ LRESULT ListView::FindItem(NMHDR* header) {
     return -1;
 }
 
-LRESULT ListView::EndLabelEdit(const char* text) {
+LRESULT ListView::EndLabelEdit(const wchar_t* text) {
     // The row edited is followed through changes made while the edit was open.
     const int position = editing_;
     editing_ = -1;
     if (!text || position < 0 || position >= rows_.Count()) return FALSE;  // Escape, or the row is gone
-    const int placed = SetCaptionAt(position, text);
+    const int placed = SetCaptionAt(position, Narrow(text));
     selected_ = focused_ = placed;
     ensureVisible_ = placed;
     // False: the control stores nothing of its own in virtual mode.
@@ -419,39 +417,32 @@ LRESULT ListView::EndLabelEdit(const char* text) {
 }
 
 LRESULT ListView::Notify(NMHDR* header) {
+    // The form asks for wide notifications (WM_NOTIFYFORMAT), so only those come.
     switch (header->code) {
-    case LVN_GETDISPINFOA:
     case LVN_GETDISPINFOW:
         return GetDispInfo(header);
-    case LVN_ODFINDITEMA:
     case LVN_ODFINDITEMW:
         return FindItem(header);
-    case LVN_BEGINLABELEDITA:
     case LVN_BEGINLABELEDITW: {
         if (!options_.editable) return TRUE;
-        editing_ = reinterpret_cast<NMLVDISPINFOA*>(header)->item.iItem;
+        editing_ = reinterpret_cast<NMLVDISPINFOW*>(header)->item.iItem;
         return FALSE;
     }
-    case LVN_ENDLABELEDITA:
-        return EndLabelEdit(reinterpret_cast<NMLVDISPINFOA*>(header)->item.pszText);
-    case LVN_ENDLABELEDITW: {
-        const wchar_t* wide = reinterpret_cast<NMLVDISPINFOW*>(header)->item.pszText;
-        if (!wide) return EndLabelEdit(nullptr);
-        return EndLabelEdit(Narrow(wide).c_str());
-    }
+    case LVN_ENDLABELEDITW:
+        return EndLabelEdit(reinterpret_cast<NMLVDISPINFOW*>(header)->item.pszText);
     case LVN_KEYDOWN: {
         const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
         // In virtual mode the control leaves check marks to its owner.
         if (key == VK_SPACE && options_.checkBoxes) ToggleCheck(Selected());
         if (key == VK_F2 && options_.editable && Selected() >= 0)
-            SendMessageA(window_, LVM_EDITLABELA, Selected(), 0);
+            SendMessageW(window_, LVM_EDITLABELW, Selected(), 0);
         return 0;
     }
     case NM_CLICK: {
         if (!options_.checkBoxes) return 0;
         LVHITTESTINFO hit{};
         hit.pt = reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction;
-        SendMessageA(window_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        SendMessageW(window_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
         if (hit.iItem >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) ToggleCheck(hit.iItem);
         return 0;
     }

@@ -1,7 +1,8 @@
 // Report-style list view over the kit's own rows (the system list view in virtual
 // mode, told only the count, so large lists stay fast).
 //
-// A sorted list keeps its rows in lstrcmpA order of their captions and sorts again
+// A sorted list keeps its rows in lstrcmpW order of their wide captions (the order of
+// lstrcmpA for every caption the ANSI code page holds) and sorts again
 // whenever a caption is set: a row added with its text, a caption set from code,
 // an in-place edit taken when the user leaves it. Positions always mean positions
 // in that order. Check marks, further columns and the selection go with their row.
@@ -75,6 +76,12 @@ public:
     LRESULT Notify(NMHDR* header) override;
 
 private:
+    // A row with its caption in UTF-16, the form that is compared and shown.
+    struct Entry {
+        std::wstring key;
+        ListRow row;
+    };
+
     // The rows in order, in blocks of a few hundred, so that adding or moving one row
     // shifts one block and a handful of block starts, not the whole list.
     class Rows {
@@ -82,16 +89,17 @@ private:
         int Count() const { return count_; }
         ListRow& At(int position);
         const ListRow& At(int position) const;
-        void Insert(int position, ListRow row);
-        ListRow Take(int position);
+        const std::wstring& KeyAt(int position) const;
+        void Insert(int position, Entry row);
+        Entry Take(int position);
         void Clear();
-        // First position whose caption sorts after / not before `caption`.
-        int UpperBound(const std::string& caption) const;
-        int LowerBound(const std::string& caption) const;
+        // First position whose caption sorts after / not before `key`.
+        int UpperBound(const std::wstring& key) const;
+        int LowerBound(const std::wstring& key) const;
 
     private:
         std::pair<size_t, size_t> Locate(int position) const;
-        std::vector<std::vector<ListRow>> blocks_;
+        std::vector<std::vector<Entry>> blocks_;
         std::vector<int> starts_;  // position of each block's first row
         int count_ = 0;
     };
@@ -113,7 +121,7 @@ private:
     void ToggleCheck(int position);
     LRESULT GetDispInfo(NMHDR* header);
     LRESULT FindItem(NMHDR* header);
-    LRESULT EndLabelEdit(const char* text);
+    LRESULT EndLabelEdit(const wchar_t* text);
 
     std::vector<ListColumn> columns_;
     ListOptions options_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "system/Text.h"
 #include "ui/Form.h"
 
 namespace ui {
@@ -15,16 +16,16 @@ namespace ui {
 namespace {
 
 // "Text|*.a;*.b|Other|*.c" as the dialog takes it: zero-separated, ending in two zeros.
-std::vector<char> DialogFilter(const std::string& filter) {
-    std::vector<char> pairs(filter.begin(), filter.end());
-    for (char& c : pairs)
-        if (c == '|') c = '\0';
-    pairs.push_back('\0');
-    pairs.push_back('\0');
+std::wstring DialogFilter(const std::string& filter) {
+    std::wstring pairs = Widen(filter);
+    for (wchar_t& c : pairs)
+        if (c == L'|') c = L'\0';
+    pairs.push_back(L'\0');
+    pairs.push_back(L'\0');
     return pairs;
 }
 
-// Room for long paths, well beyond MAX_PATH.
+// Room for the longest path the platform knows (32,767 characters) and its zero.
 constexpr size_t kFileBufferSize = 32 * 1024;
 
 }  // namespace
@@ -32,22 +33,23 @@ constexpr size_t kFileBufferSize = 32 * 1024;
 OpenDialog::OpenDialog(Form& owner, std::string filter) : owner_(owner), filter_(std::move(filter)) {}
 
 bool OpenDialog::Execute() {
-    const std::vector<char> filter = DialogFilter(filter_);
-    std::vector<char> file(kFileBufferSize, '\0');
+    const std::wstring filter = DialogFilter(filter_);
+    std::vector<wchar_t> file(kFileBufferSize, L'\0');
     // The last confirmed name is offered again.
-    fileName_.copy(file.data(), std::min(fileName_.size(), file.size() - 1));
+    const std::wstring last = Widen(fileName_);
+    last.copy(file.data(), std::min(last.size(), file.size() - 1));
 
-    OPENFILENAMEA dialog{};
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner_.Handle();
-    dialog.lpstrFilter = filter.data();
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     // Read-only box hidden, resizable; the chosen file need not exist.
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-    if (GetOpenFileNameA(&dialog)) {
-        fileName_ = file.data();
+    if (GetOpenFileNameW(&dialog)) {
+        fileName_ = Narrow(file.data());
         return true;
     }
     // Cancel and close give no error; anything else must not pass for a cancel.

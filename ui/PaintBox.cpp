@@ -5,8 +5,8 @@
 namespace ui {
 
 PaintBox::PaintBox(Form& owner, const Bounds& place) : Control(owner, place) {
-    RegisterKitClass("TPaintBox");
-    CreateChild("TPaintBox", "", WS_VISIBLE);
+    RegisterKitClass(L"TPaintBox");
+    CreateChild(L"TPaintBox", "", WS_VISIBLE);
 }
 
 void PaintBox::Draw(const std::function<void(HDC)>& draw) {

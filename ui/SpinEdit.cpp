@@ -9,16 +9,21 @@
 #include <string>
 
 #include "system/Locale.h"
+#include "system/Text.h"
 #include "ui/Application.h"
 
 namespace ui {
 
 namespace {
 
-bool Typeable(char c) {
+// A typed character as the wide loop hands it over: one UTF-16 unit, so a letter
+// such as U+0131 is never taken for the digit of its low byte.
+bool Typeable(wchar_t c) {
     // Control characters are editing commands (backspace, Ctrl+V, Ctrl+C), not text.
-    if (static_cast<unsigned char>(c) < 0x20) return true;
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == DecimalSeparator()[0];  // read at each keystroke
+    if (c < 0x20) return true;
+    if ((c >= L'0' && c <= L'9') || c == L'+' || c == L'-') return true;
+    const std::wstring separator = Widen(DecimalSeparator());  // read at each keystroke
+    return !separator.empty() && c == separator[0];
 }
 
 }  // namespace
@@ -44,24 +49,24 @@ int ReadSpinValue(const std::string& text, int fallback) {
 
 SpinEdit::SpinEdit(Form& owner, const Bounds& place, int minimum, int maximum, int value)
     : Control(owner, place), minimum_(minimum), maximum_(maximum) {
-    CreateChild("EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    CreateChild(L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     Subclass();
     // Not a tab stop: the keyboard steps the value from the edit.
-    upDown_ = CreateWindowExA(0, UPDOWN_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT, 0, 0, 0, 0,
+    upDown_ = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT, 0, 0, 0, 0,
                               ParentHandle(), nullptr, Application::Get().Instance(), nullptr);
-    if (!upDown_) throw std::runtime_error("Cannot create the control " UPDOWN_CLASSA);
+    if (!upDown_) throw std::runtime_error("Cannot create the control msctls_updown32");
     // The form reflects the arrows' notifications to the control named here.
-    SetWindowLongPtrA(upDown_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(upDown_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // The arrows shrink the edit and take the right end of the place.
-    SendMessageA(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
+    SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
     FitToPlace();
     // Its own position never moves (each step is refused and done on the text), so it
     // never meets a limit; a rising range makes "up" a positive step.
-    SendMessageA(upDown_, UDM_SETRANGE32, 0, 2);
-    SendMessageA(upDown_, UDM_SETPOS32, 0, 1);
+    SendMessageW(upDown_, UDM_SETRANGE32, 0, 2);
+    SendMessageW(upDown_, UDM_SETPOS32, 0, 1);
     // One step per repeat, however long a button is held.
     UDACCEL single{0, 1};
-    SendMessageA(upDown_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&single));
+    SendMessageW(upDown_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&single));
     SetValue(value);
 }
 
@@ -84,7 +89,7 @@ void SpinEdit::FitToPlace() {
 
 SpinEdit::~SpinEdit() {
     // Arrows outliving the control (their form not yet destroyed) must not reach it.
-    if (window_ && upDown_ && IsWindow(upDown_)) SetWindowLongPtrA(upDown_, GWLP_USERDATA, 0);
+    if (window_ && upDown_ && IsWindow(upDown_)) SetWindowLongPtrW(upDown_, GWLP_USERDATA, 0);
 }
 
 int SpinEdit::Value() const { return ReadSpinValue(Text(), minimum_); }
@@ -120,7 +125,7 @@ LRESULT SpinEdit::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     case WM_CHAR:
-        if (!Typeable(static_cast<char>(wp))) {
+        if (!Typeable(static_cast<wchar_t>(wp))) {
             MessageBeep(MB_OK);
             return 0;
         }

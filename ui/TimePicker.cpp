@@ -8,13 +8,13 @@ namespace ui {
 
 TimePicker::TimePicker(Form& owner, const Bounds& place, TimeOfDay time) : Control(owner, place) {
     // The time kind shows and edits the time in the user's time format, with its own arrows.
-    CreateChild(DATETIMEPICK_CLASSA, "", WS_VISIBLE | WS_TABSTOP | DTS_TIMEFORMAT);
+    CreateChild(DATETIMEPICK_CLASSW, "", WS_VISIBLE | WS_TABSTOP | DTS_TIMEFORMAT);
     SetTime(time);
 }
 
 TimeOfDay TimePicker::Time() const {
     SYSTEMTIME held{};
-    SendMessageA(window_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&held));
+    SendMessageW(window_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&held));
     return {held.wHour, held.wMinute, held.wSecond};
 }
 
@@ -24,13 +24,13 @@ void TimePicker::SetTime(TimeOfDay time) {
         throw std::out_of_range("Invalid time of day");
     // Only the time of day is shown and used; the date the picker holds stays as it is.
     SYSTEMTIME held{};
-    if (SendMessageA(window_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&held)) != GDT_VALID)
+    if (SendMessageW(window_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&held)) != GDT_VALID)
         GetLocalTime(&held);
     held.wHour = static_cast<WORD>(time.hour);
     held.wMinute = static_cast<WORD>(time.minute);
     held.wSecond = static_cast<WORD>(time.second);
     held.wMilliseconds = 0;
-    SendMessageA(window_, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&held));
+    SendMessageW(window_, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&held));
 }
 
 }  // namespace ui

@@ -10,14 +10,14 @@ namespace ui {
 
 TransparentButton::TransparentButton(Form& owner, const Bounds& place, FrameStyle frame)
     : Control(owner, place), frame_(frame) {
-    RegisterKitClass("TTransparentButton");
-    CreateChild("TTransparentButton", "", WS_VISIBLE);
+    RegisterKitClass(L"TTransparentButton");
+    CreateChild(L"TTransparentButton", "", WS_VISIBLE);
 }
 
 void TransparentButton::LoadGlyph(const char* name) {
     glyph_ = LoadBitmapResource(name);
     BITMAP info{};
-    GetObjectA(glyph_.Get(), sizeof info, &info);
+    GetObjectW(glyph_.Get(), sizeof info, &info);
     MemoryDC dc(nullptr);
     Selected selected(dc.Get(), glyph_.Get());
     transparent_ = GetPixel(dc.Get(), 0, info.bmHeight - 1);
@@ -33,7 +33,7 @@ void TransparentButton::Paint(HDC dc) {
     const int shift = pressed_ ? 1 : 0;
     if (glyph_) {
         BITMAP info{};
-        GetObjectA(glyph_.Get(), sizeof info, &info);
+        GetObjectW(glyph_.Get(), sizeof info, &info);
         const int x = (all.right - info.bmWidth) / 2 + shift;
         const int y = (all.bottom - info.bmHeight) / 2 + shift;
         DrawTransparent(dc, static_cast<HBITMAP>(glyph_.Get()), x, y, transparent_);

@@ -26,7 +26,7 @@ void Worker::Start(Job job) {
         } catch (...) {
             error_ = std::current_exception();
         }
-        PostMessageA(window_, message_, run, 1);
+        PostMessageW(window_, message_, run, 1);
     });
 }
 
@@ -41,7 +41,7 @@ void Worker::Stop() {
 void Worker::Notify() {
     if (waiting_ || GetTickCount64() - takenAt_ < pause_) return;
     waiting_ = true;
-    if (!PostMessageA(window_, message_, run_, 0)) waiting_ = false;
+    if (!PostMessageW(window_, message_, run_, 0)) waiting_ = false;
 }
 
 Worker::Delivery Worker::Receive(WPARAM wp, LPARAM lp, const std::function<void()>& take) {

@@ -103,6 +103,27 @@ TEST_F(ClockWindow, TrayIconIsAddedAndComesBackAfterAShellRestart) {
     EXPECT_TRUE(TrayIconExists(clock));
 }
 
+TEST_F(ClockWindow, TheTrayTipIsTheCaptionInUtf16CutToWholeCharacters) {
+    struct Case {
+        std::string caption;
+        std::wstring tip;
+    } cases[] = {
+        {"Часы 時計 😀", L"Часы 時計 \xD83D\xDE00"},
+        // The tip holds 63 units: a pair that would be cut in two is left out whole.
+        {std::string(62, 'x') + "😀", std::wstring(62, L'x')},
+        {std::string(61, 'x') + "😀", std::wstring(61, L'x') + L"\xD83D\xDE00"},
+        {std::string(70, 'y'), std::wstring(63, L'y')},
+    };
+    for (const Case& c : cases) {
+        Form1->HideTray();
+        Form1->SetCaption(c.caption);
+        Form1->ShowTray();
+        EXPECT_EQ(std::wstring(Form1->TrayData.szTip), c.tip) << c.caption;
+        EXPECT_TRUE(TrayIconExists(Form1->Handle())) << c.caption;
+    }
+    EXPECT_EQ(Form1->TrayData.cbSize, NOTIFYICONDATAW_V1_SIZE);
+}
+
 TEST_F(ClockWindow, ClosingAToolOnlyHidesIt) {
     Manager->Show();
     SendMessageA(Manager->Handle(), WM_CLOSE, 0, 0);

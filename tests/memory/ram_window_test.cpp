@@ -14,6 +14,7 @@
 #include "system/MemoryStatus.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
+#include "tests/ui/WideText.h"
 #include "ui/Application.h"
 
 namespace {
@@ -258,6 +259,52 @@ TEST_F(Monitor, AGraphTickDrawsTheHistoryOnScreenAndNothingDrawsBetweenTicks) {
     EXPECT_EQ(shown[0], RGB(0, 0, 0));
     EXPECT_EQ(shown[10 * kGraphWidth + 5], RGB(0, 128, 0));
     EXPECT_EQ(shown[1], RGB(0, 255, 0));  // unfilled slots along the top edge
+}
+
+TEST_F(Monitor, FiguresShowADecimalSeparatorOutsideTheCodePage) {
+    wide::DecimalSeparatorSetTo arabic(L"\x066B");
+    ASSERT_TRUE(arabic.Set());
+    Ram1->Show();
+    Ram1->MemoryInfo();
+    const std::string shown = Ram1->laFreeRam_.Text();
+    const size_t at = shown.find("\xD9\xAB");  // U+066B in UTF-8
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(at + 2).size(), std::string("117 Mb").size()) << shown;  // three decimals after it
+    std::string withPoint = shown;
+    withPoint.replace(at, 2, ".");
+    EXPECT_NEAR(NumberIn(withPoint, '.'), NumberIn(RamLabelTexts(TakeMemoryStatus(), ".").freeRam, '.'), 64);
+    EXPECT_NE(wide::WindowText(Ram1->laFreeRam_.Handle()).find(L'\x066B'), std::wstring::npos);
+}
+
+TEST_F(Monitor, TheChipButtonStartsMemsweepFromAProgramFolderOutsideTheCodePage) {
+    e2e::TempFolder folder("monitor");
+    const std::string name = "Программы 日本 😀 ő";
+    std::wstring folderWide(folder.Path().begin(), folder.Path().end());  // the temp folder's path is ASCII
+    folderWide += L"\\Программы 日本 \xD83D\xDE00 ő";
+    ASSERT_TRUE(CreateDirectoryW(folderWide.c_str(), nullptr));
+    const std::string standIn = e2e::WindowsPath(MEMSWEEP_STAND_IN);
+    const std::wstring standInWide(standIn.begin(), standIn.end());  // a build path: ASCII
+    const std::wstring memsweep = folderWide + L"\\Memsweep.exe";
+    ASSERT_TRUE(CopyFileW(standInWide.c_str(), memsweep.c_str(), TRUE));
+    const std::wstring marker = folderWide + L"\\started.txt";
+
+    Ram1->ProgramDir = folder.Path() + "\\" + name + "\\";
+    Ram1->Show();
+    SetForegroundWindow(Ram1->Handle());
+    Pump(100);
+    ASSERT_TRUE(e2e::Click(Ram1->TransparentButton1.Handle()));
+    const ULONGLONG end = GetTickCount64() + 10000;
+    while (GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount64() < end) Pump(50);
+    Sleep(200);  // the stand-in closes the file as it ends
+
+    // Started from there, under its true name.
+    os::UniqueFile file(CreateFileW(marker.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file) << "Memsweep.exe was not started from the folder";
+    std::wstring started(4096, L'\0');
+    DWORD read = 0;
+    ReadFile(file.Get(), started.data(), static_cast<DWORD>(started.size() * sizeof(wchar_t)), &read, nullptr);
+    started.resize(read / sizeof(wchar_t));
+    EXPECT_EQ(started, memsweep);
 }
 
 }  // namespace

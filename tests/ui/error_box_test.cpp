@@ -26,6 +26,9 @@ TEST(ErrorBoxText, AddsFullStopOnlyAfterCharactersAboveIt) {
         {"Ends in a slash /", "Ends in a slash /."},
         {"Ends in a bracket )", "Ends in a bracket )"},
         {"Ends in \xE9", "Ends in \xE9."},  // above 127: compared unsigned
+        {"Ends in \xC3\xA9", "Ends in \xC3\xA9."},  // a letter beyond ASCII, in UTF-8
+        {"Не найдено", "Не найдено."},
+        {"Ends in 😀", "Ends in 😀."},
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ui::ErrorBoxText(c.message), c.shown) << c.message;
@@ -49,6 +52,22 @@ std::string AnswerErrorBox() {
     return text;
 }
 
+// The same as a wide caller reads it, for a box found by its wide caption.
+std::wstring AnswerWideErrorBox(const wchar_t* caption) {
+    std::wstring text;
+    for (int i = 0; i < 400 && text.empty(); ++i) {
+        if (HWND box = FindWindowW(L"#32770", caption)) {
+            wchar_t buffer[512] = {};
+            GetDlgItemTextW(box, 0xFFFF, buffer, 512);
+            text = buffer;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+        Sleep(25);
+    }
+    boxAnswered = true;
+    return text;
+}
+
 class ThrowingForm : public ui::Form {
 public:
     ThrowingForm()
@@ -63,12 +82,13 @@ public:
           Timer1(*this, 10, true) {
         Timer1.OnTimer = [this] {
             ++ticks;
-            if (ticks == 1) throw std::runtime_error("File not found");
+            if (ticks == 1) throw std::runtime_error(message);
             if (boxAnswered) ui::Application::Get().Terminate();
         };
     }
     ui::Timer Timer1;
     int ticks = 0;
+    std::string message = "File not found";
 };
 
 TEST(ErrorBoundary, HandlerErrorIsShownAndTheProgramGoesOn) {
@@ -84,6 +104,27 @@ TEST(ErrorBoundary, HandlerErrorIsShownAndTheProgramGoesOn) {
     WaitForSingleObject(watcher.Get(), INFINITE);
     EXPECT_EQ(shown, "File not found.");
     EXPECT_GE(form->ticks, 2);  // the timer went on ticking after the error
+    app.Reset();
+}
+
+TEST(ErrorBoundary, AMessageOutsideTheCodePageIsShownAsItIs) {
+    ui::Application& app = ui::Application::Get();
+    app.Initialize("Tockmere 時計");
+    ThrowingForm* form = nullptr;
+    app.CreateForm(form);
+    form->message = "Файл не найден: C:\\日本\\😀.tmp";
+    boxAnswered = false;
+    std::wstring shown;
+    ui::UniqueKernel watcher(CreateThread(
+        nullptr, 0,
+        [](void* out) -> DWORD {
+            *static_cast<std::wstring*>(out) = AnswerWideErrorBox(L"Tockmere 時計");  // the title as the caption
+            return 0;
+        },
+        &shown, 0, nullptr));
+    EXPECT_EQ(app.Run(), 0);
+    WaitForSingleObject(watcher.Get(), INFINITE);
+    EXPECT_EQ(shown, L"Файл не найден: C:\\日本\\\xD83D\xDE00.tmp.");
     app.Reset();
 }
 

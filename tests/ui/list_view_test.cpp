@@ -15,6 +15,7 @@
 
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
+#include "tests/ui/WideText.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/ListView.h"
@@ -591,6 +592,193 @@ TEST_F(ListViewTest, AFixedWidthListKeepsItsWidth) {
     EXPECT_EQ(width(free.Handle()), 300);
 }
 
+// ---- texts outside the ANSI code page ----
+
+std::wstring Utf16(const std::string& text) {
+    std::wstring wide(text.size() + 1, L'\0');
+    wide.resize(static_cast<size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            static_cast<int>(wide.size()))));
+    return wide;
+}
+
+// The caption of a row as a wide caller reads it, with room for `room` units and the zero.
+std::wstring ShownWide(HWND list, int row, int column = 0, int room = 40000) {
+    std::wstring text(static_cast<size_t>(room) + 1, L'\0');
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text.data();
+    item.cchTextMax = room + 1;
+    text.resize(static_cast<size_t>(SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item))));
+    return text;
+}
+
+std::vector<std::wstring> ShownWide(const ui::ListView& list) {
+    std::vector<std::wstring> captions;
+    const auto count = SendMessageW(list.Handle(), LVM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) captions.push_back(ShownWide(list.Handle(), i));
+    return captions;
+}
+
+TEST_F(ListViewTest, RowsOutsideTheCodePageShowAsTheyAreToWideAndAnsiReaders) {
+    ui::ListView& list = Make({NameKeyList()}, true);
+    // A found path deeper than MAX_PATH, with letters of three scripts and an emoji.
+    std::string deep = "c:\\";
+    for (int i = 0; i < 40; ++i) deep += "каталог " + std::to_string(i) + "\\";
+    deep += "日本😀.tmp";
+    ASSERT_GT(Utf16(deep).size(), 400u);
+    std::vector<std::string> captions = {deep};
+    for (const wide::Text& t : wide::kTexts) captions.push_back(t.utf8);
+    for (const std::string& c : captions) list.Add(c, {"key: " + c});
+    list.SetColumnHeader(0, "Файлы (6) 😀");
+    Pump(50);
+
+    ASSERT_EQ(list.Count(), static_cast<int>(captions.size()));
+    for (int i = 0; i < list.Count(); ++i) {
+        const std::string caption = list.CaptionAt(i);
+        EXPECT_EQ(ShownWide(list.Handle(), i), Utf16(caption)) << caption;
+        EXPECT_EQ(ShownWide(list.Handle(), i, 1), Utf16("key: " + caption)) << caption;
+    }
+    std::vector<std::string> sorted = captions;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> held = Captions(list);
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, sorted);  // every text kept, byte for byte
+    // An ANSI reader gets the platform's own conversion: the text itself wherever
+    // the code page holds it.
+    const std::vector<std::string> ansi = Shown(list);
+    for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(ansi[i], wide::AnsiOf(Utf16(list.CaptionAt(i))));
+    EXPECT_NE(std::find(ansi.begin(), ansi.end(), "Caf\xE9 cr\xE8me"), ansi.end());
+
+    wchar_t header[64] = {};
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = header;
+    column.cchTextMax = 64;
+    SendMessageW(list.Handle(), LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    EXPECT_EQ(std::wstring(header), L"Файлы (6) \xD83D\xDE00");
+}
+
+TEST_F(ListViewTest, ATextCutToTheRoomAskedNeverEndsInHalfACharacter) {
+    ui::ListView& list = Make({NameKeyList()});
+    list.Add("ab😀", {"x😀"});
+    Pump(0);
+    // Room for three units: "ab" and the first half of the pair would fit.
+    EXPECT_EQ(ShownWide(list.Handle(), 0, 0, 3), L"ab");
+    EXPECT_EQ(ShownWide(list.Handle(), 0, 0, 4), L"ab\xD83D\xDE00");
+    EXPECT_EQ(ShownWide(list.Handle(), 0, 1, 2), L"x");
+    EXPECT_EQ(ShownWide(list.Handle(), 0, 0, 1), L"a");
+}
+
+// Names whose order a byte compare or an ANSI compare of the UTF-8 text gets wrong.
+const std::vector<std::string> kWorldNames = {
+    "zebra", "Zebra", "éclair", "Éclair", "eclair", "fig", "ő.tmp", "o.tmp", "Öl", "ol", "жук", "Жук",
+    "ёж", "еж", "日本", "中文", "😀.tmp", "a😀b", "ab", "a-b", "straße", "strasse", "Ärger", "arg", "ž", "z"};
+
+std::vector<std::string> SortedByWideCompare(std::vector<std::string> v) {
+    std::stable_sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) {
+        return lstrcmpW(Utf16(a).c_str(), Utf16(b).c_str()) < 0;
+    });
+    return v;
+}
+
+// The name in the ANSI code page, or nothing when the code page does not hold it exactly.
+bool InCodePage(const std::string& name, std::string& bytes) {
+    const std::wstring wide = Utf16(name);
+    BOOL lossy = FALSE;
+    bytes.assign(wide.size() * 2 + 1, '\0');
+    bytes.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(),
+                                                         static_cast<int>(wide.size()), bytes.data(),
+                                                         static_cast<int>(bytes.size()), nullptr, &lossy)));
+    return !lossy;
+}
+
+TEST_F(ListViewTest, CaptionsOutsideTheCodePageSortByTheWideCompareAndAgreeWithTheAnsiOneInside) {
+    const std::vector<std::string> expected = SortedByWideCompare(kWorldNames);
+    // The table tells the wide compare from the compares a kit could fall back on.
+    ASSERT_NE(SortedBy(kWorldNames, PlainCompare), expected);
+    ASSERT_NE(SortedBy(kWorldNames, LstrcmpA), expected);  // lstrcmpA on the UTF-8 bytes
+    auto at = [&](const char* name) { return std::find(expected.begin(), expected.end(), name) - expected.begin(); };
+    EXPECT_LT(at("éclair"), at("fig"));  // a letter with its accent sorts with the letter
+    EXPECT_LT(at("ab"), at("a-b"));
+    // Where the code page holds every name, the order is lstrcmpA's on the ANSI bytes.
+    std::vector<std::string> inCodePage, asBytes;
+    for (const std::string& name : expected) {
+        std::string bytes;
+        if (InCodePage(name, bytes)) {
+            inCodePage.push_back(name);
+            asBytes.push_back(bytes);
+        }
+    }
+    ASSERT_GE(inCodePage.size(), 15u);
+    std::vector<std::string> ansiOrder = asBytes;
+    std::stable_sort(ansiOrder.begin(), ansiOrder.end(),
+                     [](const std::string& a, const std::string& b) { return lstrcmpA(a.c_str(), b.c_str()) < 0; });
+    EXPECT_EQ(ansiOrder, asBytes);
+
+    ui::ListView& one = Make({MaskList(), NameKeyList()}, true);
+    ui::ListView& batch = *form->lists[1];
+    std::vector<std::string> shuffled = kWorldNames;
+    std::mt19937 random(7);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (const std::string& name : shuffled) one.Add(name);
+    std::vector<ui::ListRow> rows;
+    for (const std::string& name : kWorldNames) rows.push_back({name, {}});
+    batch.AddRows(rows);
+    EXPECT_EQ(Captions(one), SortedByWideCompare(shuffled));  // equal names keep their coming order
+    EXPECT_EQ(Captions(batch), expected);
+    std::vector<std::wstring> expectedWide;
+    for (const std::string& name : expected) expectedWide.push_back(Utf16(name));
+    EXPECT_EQ(ShownWide(batch), expectedWide);
+
+    // A caption set later goes to its place by the same compare.
+    const int placed = batch.SetCaptionAt(0, "ёлка");
+    EXPECT_EQ(batch.CaptionAt(placed), "ёлка");
+    EXPECT_EQ(Captions(batch), SortedByWideCompare(Captions(batch)));
+}
+
+TEST_F(ListViewTest, TypingALetterOutsideTheCodePageMovesToItsRow) {
+    ui::ListView& list = Make({NameKeyList()}, true);
+    for (const char* c : {"apple", "Жук", "zebra", "日本", "ёж"}) list.Add(c);
+    list.Select(0);
+    list.Focus();
+    Pump(50);
+    wide::TypeText(L"ж");  // case does not matter here either
+    Pump(60);
+    ASSERT_GE(list.Selected(), 0);
+    EXPECT_EQ(list.CaptionAt(list.Selected()), "Жук");
+    Pump(1200);  // a new search
+    wide::TypeText(L"日");
+    Pump(60);
+    ASSERT_GE(list.Selected(), 0);
+    EXPECT_EQ(list.CaptionAt(list.Selected()), "日本");
+}
+
+TEST_F(ListViewTest, AnEditTypedOutsideTheCodePageIsTakenAsTyped) {
+    ui::ListView& list = Make({MaskList()}, true);
+    for (const char* c : {"*.bak", "*.tmp"}) list.Add(c);
+    list.SetCheckedAt(1, true);
+    list.Select(1);
+    list.Focus();
+    Pump(50);
+    // F2, as the user starts it. (An edit started with LVM_EDITLABELA is an ANSI
+    // window of the control's own, which turns such letters into "?".)
+    PressKeyAndPump(VK_F2);
+    HWND edit = reinterpret_cast<HWND>(SendMessageW(list.Handle(), LVM_GETEDITCONTROL, 0, 0));
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    wide::TypeText(L"日本\xD83D\xDE00ж.tmp");
+    Pump(50);
+    EXPECT_EQ(wide::WindowText(edit), L"日本\xD83D\xDE00ж.tmp");
+    PressKeyAndPump(VK_RETURN);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(Captions(list), SortedByWideCompare({"*.bak", "日本😀ж.tmp"}));
+    const int at = list.CaptionAt(0) == "*.bak" ? 1 : 0;
+    EXPECT_TRUE(list.CheckedAt(at));  // the check mark went with its row
+    EXPECT_EQ(list.Selected(), at);
+    EXPECT_EQ(ShownWide(list.Handle(), at), L"日本\xD83D\xDE00ж.tmp");
+}
+
 // ---- another process reads the list ----
 
 class PeerForm : public ui::Form {
@@ -638,6 +826,76 @@ TEST(ListViewPeer, AnotherProcessReadsTheTextsAndChecks) {
         {"", "empty"}, {"Alpha", "A"}, {"coop", "plain"}, {"co-op", "hyphen"}, {"zeta", "Z"}};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(e2e::ReadListViewChecks(lists[0]), (std::vector<bool>{false, false, false, true, true}));
+}
+
+
+class WidePeerForm : public ui::Form {
+public:
+    WidePeerForm()
+        : ui::Form(ui::ToolWindowDesign("TListWidePeerForm", " Wide peer", 300, 180)),
+          ListView1(*this, {0, 0, 300, 180}, {{"Name", 100}, {"Key", 180}}, {}) {
+        for (const wide::Text& t : wide::kTexts) ListView1.Add(t.utf8, {"key " + t.utf8});
+    }
+    ui::ListView ListView1;
+};
+
+// Started by the test below in a process of its own; not a test by itself.
+TEST(ListViewPeer, DISABLED_HoldsAWideListForAnotherProcess) {
+    ui::Application& app = ui::Application::Get();
+    app.Initialize("Tockmere peer");
+    WidePeerForm* peer = nullptr;
+    app.CreateForm(peer);
+    app.Run();
+    app.Reset();
+}
+
+// A row's text read by another process with the wide message, through memory of the list's process.
+std::wstring ReadWideRemote(HWND list, int row, int column) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(list, &id);
+    os::UniqueKernel process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id));
+    if (!process) return L"(cannot open the process)";
+    constexpr size_t kRoom = 1024;
+    const size_t size = sizeof(LVITEMW) + kRoom * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(process.Get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote) return L"(no memory)";
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(remote) + sizeof(LVITEMW));
+    item.cchTextMax = static_cast<int>(kRoom);
+    WriteProcessMemory(process.Get(), remote, &item, sizeof item, nullptr);
+    const auto length = std::clamp<LRESULT>(
+        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote)), 0, kRoom - 1);
+    std::wstring text(static_cast<size_t>(length), L'\0');
+    ReadProcessMemory(process.Get(), item.pszText, text.data(), text.size() * sizeof(wchar_t), nullptr);
+    VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
+    return text;
+}
+
+TEST(ListViewPeer, AnotherProcessReadsTheTrueTextsWideAndTheConvertedOnesAnsi) {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    e2e::Program peer(self,
+                      "--gtest_filter=ListViewPeer.DISABLED_HoldsAWideListForAnotherProcess "
+                      "--gtest_also_run_disabled_tests");
+    HWND window = peer.WaitForWindow("TListWidePeerForm");
+    ASSERT_NE(window, nullptr);
+    std::vector<HWND> lists;
+    e2e::WaitUntil([&] { return (lists = e2e::Children(window, WC_LISTVIEWA)).size() == 1 && IsWindowVisible(window); },
+                   10000);
+    ASSERT_EQ(lists.size(), 1u);
+    std::vector<std::string> expected;
+    for (const wide::Text& t : wide::kTexts) expected.push_back(t.utf8);
+    expected = SortedByWideCompare(expected);
+    const auto ansiRows = e2e::ReadListView(lists[0], 2);
+    ASSERT_EQ(ansiRows.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const int row = static_cast<int>(i);
+        EXPECT_EQ(ReadWideRemote(lists[0], row, 0), Utf16(expected[i]));
+        EXPECT_EQ(ReadWideRemote(lists[0], row, 1), Utf16("key " + expected[i]));
+        EXPECT_EQ(ansiRows[i][0], wide::AnsiOf(Utf16(expected[i])));
+        EXPECT_EQ(ansiRows[i][1], wide::AnsiOf(Utf16("key " + expected[i])));
+    }
 }
 
 }  // namespace

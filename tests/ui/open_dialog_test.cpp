@@ -196,4 +196,36 @@ TEST_F(OpenDialogTest, FilterPairsBecomeTheFileTypes) {
     EXPECT_EQ(seen.types, (std::vector<std::string>{"Text", "Everything"}));
 }
 
+TEST_F(OpenDialogTest, APathOutsideTheCodePageIsReturnedAsItIsAndOfferedAgain) {
+    // A folder and a file with names the ANSI calls would turn into "?" or into
+    // other letters, made with the wide calls.
+    const std::string path = folder.Path() + "\\Программы 日本 😀\\ж tool ő.exe";
+    std::wstring folderWide(folder.Path().begin(), folder.Path().end());  // the temp folder's path is ASCII
+    folderWide += L"\\Программы 日本 \xD83D\xDE00";
+    const std::wstring fileWide = folderWide + L"\\ж tool ő.exe";
+    ASSERT_TRUE(CreateDirectoryW(folderWide.c_str(), nullptr));
+    ui::UniqueFile file(CreateFileW(fileWide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(file);
+    file.Reset();
+
+    Seen first;
+    EXPECT_TRUE(RunDialog(form->Open1, first, [&](HWND, HWND name) {
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileWide.c_str()));
+        Press(VK_RETURN);
+    }));
+    EXPECT_TRUE(first.closedByUser);
+    EXPECT_EQ(form->Open1.FileName(), path);
+
+    std::wstring offered;
+    Seen second;
+    EXPECT_TRUE(RunDialog(form->Open1, second, [&](HWND, HWND name) {
+        offered.assign(1024, L'\0');
+        offered.resize(static_cast<size_t>(
+            SendMessageW(name, WM_GETTEXT, offered.size(), reinterpret_cast<LPARAM>(offered.data()))));
+        Press(VK_RETURN);
+    }));
+    EXPECT_TRUE(offered == fileWide || offered == L"ж tool ő.exe");
+    EXPECT_EQ(form->Open1.FileName(), path);
+}
+
 }  // namespace

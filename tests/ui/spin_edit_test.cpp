@@ -12,6 +12,7 @@
 
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
+#include "tests/ui/WideText.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/SpinEdit.h"
@@ -228,6 +229,38 @@ TEST_F(SpinEditTest, TypedCharactersOtherThanNumberCharactersAreRefused) {
         EXPECT_EQ(spin.Text(), c.after) << "after typing code " << (c.typed & 0xFF);
     }
     EXPECT_EQ(spin.Value(), -509);
+}
+
+TEST_F(SpinEditTest, ATypedCharacterIsJudgedWholeNotByItsLowByte) {
+    // A separator outside the ANSI code page (the Arabic decimal separator).
+    wide::DecimalSeparatorSetTo arabic(L"\x066B");
+    ASSERT_TRUE(arabic.Set());
+    ui::SpinEdit& spin = form->SpinEdit1;
+    spin.SetText("");
+    struct Case {
+        wchar_t typed;
+        const wchar_t* after;
+    } cases[] = {
+        {L'7', L"7"},
+        {L'\x0131', L"7"},  // dotless i: its low byte is '1'
+        {L'\x012B', L"7"},  // i with macron: its low byte is '+'
+        {L'\xFF15', L"7"},  // fullwidth 5: its low byte is a control character
+        {L'\x0436', L"7"},  // Cyrillic zhe
+        {L'\x066B', L"7\x066B"},  // the user's separator
+        {L'\x002E', L"7\x066B"},  // the point is no separator here
+        {L'2', L"7\x066B" L"2"},
+    };
+    for (const Case& c : cases) {
+        SendMessageW(spin.Handle(), WM_CHAR, c.typed, 1);
+        EXPECT_EQ(wide::WindowText(spin.Handle()), c.after) << "after typing U+" << std::hex << int(c.typed);
+    }
+
+    // The same through the keyboard and the message loop.
+    ShowWithFocus(spin);
+    spin.SetText("");
+    wide::TypeText(L"1\x0131\x066B\xFF15" L"5\x0436");
+    Pump(150);
+    EXPECT_EQ(wide::WindowText(spin.Handle()), L"1\x066B" L"5");
 }
 
 TEST_F(SpinEditTest, KeysTypedOnTheKeyboardAreFilteredToo) {
