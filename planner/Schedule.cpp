@@ -1,5 +1,7 @@
 #include "planner/Schedule.h"
 
+#include <cstdint>
+
 namespace planner {
 
 namespace {
@@ -9,7 +11,29 @@ std::int64_t WrapDay(std::int64_t ms) {
     return r < 0 ? r + kDayMs : r;
 }
 
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
+
+std::optional<std::int32_t> ReadMinutes(std::string_view text) {
+    while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    std::int64_t magnitude = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > std::int64_t{INT32_MAX} + 1) return std::nullopt;  // before it can overflow
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
 
 bool TimeReached(std::int64_t targetMs, std::int64_t previousMs, std::int64_t currentMs, std::int64_t gapMs) {
     const std::int64_t advance = WrapDay(currentMs - previousMs);  // a clock set back shows as nearly a day
@@ -21,17 +45,21 @@ bool TimeReached(std::int64_t targetMs, std::int64_t previousMs, std::int64_t cu
 }
 
 PlanAction DecideTick(const TickInput& tick) {
+    const bool held = tick.sinceFiredMs && *tick.sinceFiredMs < kRefireHoldMs;
     switch (tick.mode) {
         case PlanMode::OnTime:
-            return TimeReached(tick.targetMs, tick.previousMs, tick.currentMs, tick.gapMs) ? PlanAction::SwitchOff
-                                                                                           : PlanAction::None;
+            return !held && TimeReached(tick.targetMs, tick.previousMs, tick.currentMs, tick.gapMs)
+                       ? PlanAction::SwitchOff
+                       : PlanAction::None;
         case PlanMode::OnTimer:
             // Truncating division, as the counter's signed type gives it.
-            return tick.minutes == (static_cast<std::int64_t>(tick.counter) - 1) / 60 ? PlanAction::SwitchOff
-                                                                                      : PlanAction::None;
+            return tick.minutes && *tick.minutes == (static_cast<std::int64_t>(tick.counter) - 1) / 60
+                       ? PlanAction::SwitchOff
+                       : PlanAction::None;
         case PlanMode::Signal:
-            return TimeReached(tick.targetMs, tick.previousMs, tick.currentMs, tick.gapMs) ? PlanAction::Signal
-                                                                                           : PlanAction::None;
+            return !held && TimeReached(tick.targetMs, tick.previousMs, tick.currentMs, tick.gapMs)
+                       ? PlanAction::Signal
+                       : PlanAction::None;
     }
     return PlanAction::None;
 }
@@ -45,8 +73,8 @@ void Schedule::Arm(std::int64_t timeOfDayMs, std::int64_t monotonicMs) {
     previousMonotonicMs_ = monotonicMs;
 }
 
-PlanAction Schedule::Tick(PlanMode mode, std::int64_t targetMs, std::int32_t minutes, std::int64_t timeOfDayMs,
-                          std::int64_t monotonicMs) {
+PlanAction Schedule::Tick(PlanMode mode, std::int64_t targetMs, std::optional<std::int32_t> minutes,
+                          std::int64_t timeOfDayMs, std::int64_t monotonicMs) {
     if (!armed_) Arm(timeOfDayMs, monotonicMs);
     // Wraps like the 32-bit counter it is, without overflow.
     counter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter_) + 1u);
@@ -58,9 +86,15 @@ PlanAction Schedule::Tick(PlanMode mode, std::int64_t targetMs, std::int32_t min
     tick.counter = counter_;
     tick.minutes = minutes;
     tick.targetMs = targetMs;
+    std::erase_if(firings_, [&](const Firing& f) { return monotonicMs - f.monotonicMs >= kRefireHoldMs; });
+    // Another chosen time, or the other time plan, is another plan: it may fire at once.
+    for (const Firing& f : firings_)
+        if (f.mode == mode && f.targetMs == targetMs) tick.sinceFiredMs = monotonicMs - f.monotonicMs;
     previousMs_ = timeOfDayMs;
     previousMonotonicMs_ = monotonicMs;
-    return DecideTick(tick);
+    const PlanAction action = DecideTick(tick);
+    if (action != PlanAction::None && mode != PlanMode::OnTimer) firings_.push_back({mode, targetMs, monotonicMs});
+    return action;
 }
 
 std::string QuotedProgram(const std::string& path) {

@@ -2,7 +2,9 @@
 // and the run-once values a switch-off writes. No window system in here.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,9 @@ enum class PlanAction { None, SwitchOff, Signal };
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 // Beyond this between two ticks (sleep, a clock that was set) only the exact second counts.
 constexpr std::int64_t kCrossingLimitMs = 60 * 1000;
+// After a time plan fired, the same plan stays quiet this long in real time: a clock set
+// back (a time synchronisation) must not cross the chosen second again.
+constexpr std::int64_t kRefireHoldMs = 2 * 60 * 1000;
 
 // Milliseconds since midnight of a time of day.
 constexpr std::int64_t TimeOfDayMs(int hour, int minute, int second, int millisecond = 0) {
@@ -35,10 +40,19 @@ struct TickInput {
     std::int64_t currentMs = 0;   // time of day of this tick
     std::int64_t gapMs = 0;       // real time since the previous tick (or the first arming)
     std::int32_t counter = 0;     // the tick counter, this tick already counted
-    std::int32_t minutes = 0;     // the "On timer" minutes
     std::int64_t targetMs = 0;    // the chosen time of day
+    // The "On timer" minutes; none when the text cannot be read as a number.
+    std::optional<std::int32_t> minutes = 0;
+    // Real time since this time plan (the same mode and chosen time) last fired; none if never.
+    std::optional<std::int64_t> sinceFiredMs;
 };
 
+// The minutes text as a number: a signed 32-bit whole number, blanks before and after
+// it skipped; anything else (empty, a decimal separator, out of range) is none.
+std::optional<std::int32_t> ReadMinutes(std::string_view text);
+
+// "On timer" never fires on unreadable minutes: read as 0 they would switch off within
+// the first minute. A time plan does not fire again within kRefireHoldMs of its last firing.
 PlanAction DecideTick(const TickInput& tick);
 
 // The tick counter and the clock readings of the previous tick, kept between ticks.
@@ -51,8 +65,8 @@ public:
     bool Armed() const { return armed_; }
 
     // Counts the tick, decides it, and remembers this tick's readings for the next one.
-    PlanAction Tick(PlanMode mode, std::int64_t targetMs, std::int32_t minutes, std::int64_t timeOfDayMs,
-                    std::int64_t monotonicMs);
+    PlanAction Tick(PlanMode mode, std::int64_t targetMs, std::optional<std::int32_t> minutes,
+                    std::int64_t timeOfDayMs, std::int64_t monotonicMs);
 
     std::int32_t Counter() const { return counter_; }
 
@@ -61,6 +75,13 @@ private:
     std::int32_t counter_ = 0;
     std::int64_t previousMs_ = 0;
     std::int64_t previousMonotonicMs_ = 0;
+    // The time plans that fired less than kRefireHoldMs ago.
+    struct Firing {
+        PlanMode mode;
+        std::int64_t targetMs;
+        std::int64_t monotonicMs;
+    };
+    std::vector<Firing> firings_;
 };
 
 // The program path as a run-once value holds it: in double quotes, so a path with

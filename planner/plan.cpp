@@ -1,5 +1,7 @@
 #include "planner/plan.h"
 
+#include "system/TextFileError.h"
+
 TOffer1* Offer1 = nullptr;
 
 TOffer1::TOffer1()
@@ -70,6 +72,9 @@ void TOffer1::Button2Click() {
 void TOffer1::Button3Click() { Close(); }
 
 void TOffer1::Button4Click() {
+    // Minutes that cannot be read would count as 0 and switch off within the minute.
+    if (Mode() == planner::PlanMode::OnTimer && !planner::ReadMinutes(SpinEdit1.Text()))
+        throw TextFileError(106);  // "Invalid numeric input"
     // Only the first arming sets where the first tick counts from; the timer, once
     // running, keeps its rhythm and its count.
     if (!schedule_.Armed()) {
@@ -96,8 +101,8 @@ void TOffer1::Timer1Timer() {
     const planner::ClockReading now = effects.clock();
     const ui::TimeOfDay chosen = Time1.Time();
     const planner::PlanAction action =
-        schedule_.Tick(Mode(), planner::TimeOfDayMs(chosen.hour, chosen.minute, chosen.second), SpinEdit1.Value(),
-                       now.timeOfDayMs, now.monotonicMs);
+        schedule_.Tick(Mode(), planner::TimeOfDayMs(chosen.hour, chosen.minute, chosen.second),
+                       planner::ReadMinutes(SpinEdit1.Text()), now.timeOfDayMs, now.monotonicMs);
     switch (action) {
         case planner::PlanAction::SwitchOff:
             // A failed write throws: the switch-off of this tick does not follow.

@@ -10,7 +10,9 @@ namespace ui {
 // has a higher code than the full stop itself.
 std::string ErrorBoxText(std::string_view message);
 
-// Error icon, OK button, the application's title as caption.
+// Error icon, OK button, the application's title as caption. One box at a time:
+// a message raised while a box is open waits until it is closed and is then shown,
+// equal texts once, in the order they came.
 void ShowErrorBox(std::string_view message);
 
 // Shows the error box for the exception being handled.

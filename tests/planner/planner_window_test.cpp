@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <thread>
 #include <string>
 #include <vector>
@@ -48,6 +51,47 @@ std::ostream& operator<<(std::ostream& os, const Enabled& e) {
     return os << "time " << e.time << " minutes " << e.minutes << " open " << e.open << " box " << e.checkBox
               << " add " << e.add;
 }
+
+// A user at the error boxes of this thread while it is busy in a handler: answers
+// each box with OK until stopped, and keeps the texts the boxes showed.
+class BoxAnswerer {
+public:
+    BoxAnswerer() : windowThread_(GetCurrentThreadId()), user_([this] { Answer(); }) {}
+    std::vector<std::string> Stop() {
+        stop_ = true;
+        user_.join();
+        return texts_;
+    }
+
+private:
+    // Asks the window nothing: the window thread may be waiting in Stop, not dispatching.
+    static BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+        char className[16] = {};
+        GetClassNameA(window, className, sizeof className);
+        if (!IsWindowVisible(window) || std::strcmp(className, "#32770") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    void Answer() {
+        while (!stop_) {
+            HWND box = nullptr;
+            EnumThreadWindows(windowThread_, FindBox, reinterpret_cast<LPARAM>(&box));
+            if (box) {
+                char text[256] = {};
+                for (int i = 0; i < 100 && !GetDlgItemTextA(box, 0xFFFF, text, sizeof text); ++i) Sleep(10);
+                texts_.push_back(text);
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(10);
+            }
+            Sleep(10);
+        }
+    }
+
+    DWORD windowThread_;
+    std::atomic<bool> stop_{false};
+    std::vector<std::string> texts_;
+    std::thread user_;
+};
 
 // The program's first form is its main one, and closing that ends the program; the
 // planner is a tool window, so something else must come first.
@@ -280,6 +324,67 @@ TEST_F(PlannerWindow, AnEntryOutsideTheCodePageIsRegisteredIntact) {
                            nullptr, data, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(std::wstring(data), L"\"C:\\Programme\\Prüfwerk\\ж.exe\"");
+}
+
+// Read as 0, unreadable minutes would switch off within the first minute: "Apply"
+// refuses them. Readable ones arm as the minutes say, negative ones included.
+TEST_F(PlannerWindow, ApplyRefusesMinutesThatAreNotAWholeNumber) {
+    struct Case {
+        const char* text;
+        std::optional<int> minutes;  // none: refused
+    } cases[] = {
+        {"99999999999", std::nullopt}, {"12.5", std::nullopt}, {"--3", std::nullopt}, {"-", std::nullopt},
+        {"1e3", std::nullopt},         {"0x10", std::nullopt}, {"", std::nullopt},    {"  ", std::nullopt},
+        {"5 ", 5},                     {" 7", 7},              {"-3", -3},            {"+4", 4},
+        {"0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("minutes '") + c.text + "'");
+        // A fresh program each time: an arming lasts until the program ends.
+        TearDown();
+        SetUp();
+        events_.clear();
+        ShowAndFocus();
+        ClickOn(Offer1->RadioButton2);
+        Offer1->SpinEdit1.SetText(c.text);
+        BoxAnswerer user;
+        ClickOn(Offer1->Button4);
+        const std::vector<std::string> boxes = user.Stop();
+        if (!c.minutes) {
+            EXPECT_EQ(boxes, std::vector<std::string>{"Invalid numeric input."});
+            EXPECT_FALSE(Offer1->Timer1.Enabled());
+            EXPECT_TRUE(Offer1->Visible());  // still there to put right
+            EXPECT_EQ(Offer1->SpinEdit1.Text(), c.text);
+            continue;
+        }
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        EXPECT_TRUE(Offer1->Timer1.Enabled());
+        EXPECT_FALSE(Offer1->Visible());
+        Offer1->Timer1.SetEnabled(false);
+        int firstFiring = 0;
+        for (int i = 0; i < 600 && events_.empty(); ++i) {
+            TickAt(timeOfDay_ + 1000);
+            if (!events_.empty()) firstFiring = Offer1->TickCounter();
+        }
+        EXPECT_EQ(firstFiring, *c.minutes >= 0 ? 60 * *c.minutes + 1 : 0);
+    }
+}
+
+// The plan reads the minutes at every tick: text that cannot be read fires nothing.
+TEST_F(PlannerWindow, MinutesMadeUnreadableAfterApplyFireNothing) {
+    ShowAndFocus();
+    ClickOn(Offer1->RadioButton2);  // 0 minutes
+    ClickOn(Offer1->Button4);
+    Offer1->Timer1.SetEnabled(false);
+    for (const char* unreadable : {"", "abc", "1.5", "99999999999"}) {
+        Offer1->SpinEdit1.SetText(unreadable);
+        TickAt(timeOfDay_ + 1000);
+    }
+    EXPECT_EQ(events_, std::vector<std::string>{});
+    Offer1->SpinEdit1.SetText(" 0 ");
+    TickAt(timeOfDay_ + 1000);
+    EXPECT_EQ(events_, std::vector<std::string>{"power off"});
+    EXPECT_EQ(Offer1->TickCounter(), 5);
 }
 
 TEST_F(PlannerWindow, SwitchOffWithoutTheBoxWritesNothing) {

@@ -1,6 +1,7 @@
 // The planner's tick decision and its run-once values, as plain values.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ planner::TickInput AtTime(PlanMode mode, std::int64_t target, std::int64_t previ
     return t;
 }
 
-planner::TickInput OnTimer(std::int32_t minutes, std::int32_t counter) {
+planner::TickInput OnTimer(std::optional<std::int32_t> minutes, std::int32_t counter) {
     planner::TickInput t;
     t.mode = PlanMode::OnTimer;
     t.minutes = minutes;
@@ -43,6 +44,12 @@ planner::TickInput OnTimer(std::int32_t minutes, std::int32_t counter) {
     t.previousMs = T(11, 59, 59, 500);
     t.currentMs = T(12, 0, 0, 500);
     t.gapMs = 1000;
+    return t;
+}
+
+// The tick after a firing of the same plan, `sinceFiredMs` later in real time.
+planner::TickInput AfterFiring(planner::TickInput t, std::int64_t sinceFiredMs) {
+    t.sinceFiredMs = sinceFiredMs;
     return t;
 }
 
@@ -61,6 +68,9 @@ const TickCase kTicks[] = {
     {"timer -1 not on the first tick", OnTimer(-1, 1), kNone},
     {"timer -1 not on tick 60", OnTimer(-1, 60), kNone},
     {"timer -1 not on tick 61", OnTimer(-1, 61), kNone},
+    {"timer with unreadable minutes not on the first tick", OnTimer(std::nullopt, 1), kNone},
+    {"timer with unreadable minutes not on tick 60", OnTimer(std::nullopt, 60), kNone},
+    {"timer ignores an earlier firing", AfterFiring(OnTimer(0, 2), 1000), kOff},
     {"timer ignores the clock", [] { auto t = OnTimer(1, 61); t.previousMs = t.currentMs = T(3, 0, 0); return t; }(),
      kOff},
 
@@ -95,6 +105,24 @@ const TickCase kTicks[] = {
     {"clock set forward onto the time", AtTime(kOnTime, T(15, 0, 0), T(12, 0, 0, 500), T(15, 0, 0, 500), 1000), kOff},
     {"clock set back over the time", AtTime(kOnTime, T(11, 30, 0), T(12, 0, 0, 500), T(11, 0, 0, 500), 1000), kNone},
     {"clock set back onto the time", AtTime(kOnTime, T(11, 0, 0), T(12, 0, 0, 500), T(11, 0, 0, 500), 1000), kOff},
+    // The tick after a firing at 12:00:00.900, its clock set back: on its own each would
+    // fire (the chosen second again, or crossed again); after the firing none does.
+    {"back 1 s onto the second", AtTime(kOnTime, T(12, 0, 0), T(12, 0, 0, 900), T(12, 0, 0, 850), 950), kOff},
+    {"back 1 s onto the second, after firing",
+     AfterFiring(AtTime(kOnTime, T(12, 0, 0), T(12, 0, 0, 900), T(12, 0, 0, 850), 950), 950), kNone},
+    {"back 2 s, crossed again", AtTime(kOnTime, T(12, 0, 0), T(11, 59, 59, 900), T(12, 0, 0, 900), 1000), kOff},
+    {"back 2 s, crossed again, after firing",
+     AfterFiring(AtTime(kOnTime, T(12, 0, 0), T(11, 59, 59, 900), T(12, 0, 0, 900), 1000), 2000), kNone},
+    {"back 5 s, crossed again after 4 s",
+     AfterFiring(AtTime(kOnTime, T(12, 0, 0), T(11, 59, 59, 900), T(12, 0, 0, 900), 1000), 5000), kNone},
+    {"back 1 h, after firing",
+     AfterFiring(AtTime(kOnTime, T(12, 0, 0), T(12, 0, 0, 900), T(11, 0, 1, 900), 1000), 1000), kNone},
+    {"signal back 2 s, after firing",
+     AfterFiring(AtTime(PlanMode::Signal, T(7, 30, 0), T(7, 29, 59, 900), T(7, 30, 0, 900), 1000), 2000), kNone},
+    {"crossed again just inside two minutes",
+     AfterFiring(AtTime(kOnTime, T(12, 0, 0), T(11, 59, 59, 900), T(12, 0, 0, 900), 1000), 119999), kNone},
+    {"crossed again after two minutes",
+     AfterFiring(AtTime(kOnTime, T(12, 0, 0), T(11, 59, 59, 900), T(12, 0, 0, 900), 1000), 120000), kOff},
     {"signal on its second", AtTime(PlanMode::Signal, T(7, 30, 0), T(7, 29, 59, 700), T(7, 30, 0, 700), 1000),
      PlanAction::Signal},
     {"signal off its second", AtTime(PlanMode::Signal, T(7, 30, 0), T(7, 30, 0, 700), T(7, 30, 1, 700), 1000), kNone},
@@ -199,6 +227,107 @@ TEST(PlanTick, TimerCountsDeliveredTicksNotClockTime) {
     EXPECT_EQ(schedule.Counter(), 70);
     schedule.Reset();
     EXPECT_EQ(schedule.Counter(), 0);
+}
+
+// A time plan fires at 12:00:00; on the tick after the firing the clock reads `backMs`
+// earlier than it would; ticks go on every `intervalMs` for `seconds` of real time.
+// The real times of the firings, in ms after the first.
+std::vector<std::int64_t> FiringsAfterStepBack(PlanMode mode, std::int64_t backMs, int intervalMs, int phaseMs,
+                                               int seconds) {
+    planner::Schedule schedule;
+    std::int64_t now = T(11, 59, 57, phaseMs), mono = 1000;
+    schedule.Arm(now, mono);
+    std::vector<std::int64_t> fired;
+    for (std::int64_t start = mono; mono - start < seconds * 1000LL;) {
+        now += intervalMs;
+        mono += intervalMs;
+        if (fired.size() == 1 && mono - intervalMs == fired[0]) now -= backMs;
+        now = (now % planner::kDayMs + planner::kDayMs) % planner::kDayMs;
+        if (schedule.Tick(mode, T(12, 0, 0), 0, now, mono) != PlanAction::None) fired.push_back(mono);
+    }
+    std::vector<std::int64_t> relative;
+    for (std::int64_t t : fired) relative.push_back(t - fired.front());
+    return relative;
+}
+
+TEST(PlanTick, ClockSetBackAfterAFiringDoesNotFireAgainWithinTwoMinutes) {
+    const std::int64_t backs[] = {1000, 2000, 5000, 3600000};
+    const int intervals[] = {950, 1000, 1050};
+    const int phases[] = {0, 1, 500, 950, 999};
+    for (PlanMode mode : {PlanMode::OnTime, PlanMode::Signal})
+        for (std::int64_t back : backs)
+            for (int interval : intervals)
+                for (int phase : phases)
+                    EXPECT_EQ(FiringsAfterStepBack(mode, back, interval, phase, 180), std::vector<std::int64_t>{0})
+                        << "back " << back << " ms, interval " << interval << ", phase " << phase;
+}
+
+TEST(PlanTick, ANewCrossingAfterTwoMinutesFires) {
+    for (PlanMode mode : {PlanMode::OnTime, PlanMode::Signal}) {
+        // Set back three minutes: the chosen second comes again three minutes later.
+        const std::vector<std::int64_t> threeMinutes = FiringsAfterStepBack(mode, 180000, 1000, 400, 240);
+        ASSERT_EQ(threeMinutes.size(), 2u);
+        EXPECT_NEAR(threeMinutes[1], 180000, 1000);
+        // Set back an hour: an hour later.
+        const std::vector<std::int64_t> anHour = FiringsAfterStepBack(mode, 3600000, 1000, 400, 3700);
+        ASSERT_EQ(anHour.size(), 2u);
+        EXPECT_NEAR(anHour[1], 3600000, 1000);
+    }
+}
+
+// Another chosen time is another plan, and "On time" and "Signal" are two plans.
+TEST(PlanTick, TheHoldKeepsOnlyThePlansThatFired) {
+    const std::int64_t noon = T(12, 0, 0);
+    planner::Schedule schedule;
+    schedule.Arm(T(11, 59, 59, 500), 0);
+    EXPECT_EQ(schedule.Tick(kOnTime, noon, 0, T(12, 0, 0, 500), 1000), kOff);
+    EXPECT_EQ(schedule.Tick(kOnTime, T(12, 0, 1), 0, T(12, 0, 1, 500), 2000), kOff);
+    // Back to noon, the clock set back over it: noon is still held, though another time fired since.
+    EXPECT_EQ(schedule.Tick(kOnTime, noon, 0, T(11, 59, 59, 900), 2400), kNone);
+    EXPECT_EQ(schedule.Tick(kOnTime, noon, 0, T(12, 0, 0, 300), 2800), kNone);
+    // The signal at noon has not fired yet.
+    EXPECT_EQ(schedule.Tick(PlanMode::Signal, noon, 0, T(11, 59, 59, 950), 2850), kNone);
+    EXPECT_EQ(schedule.Tick(PlanMode::Signal, noon, 0, T(12, 0, 0, 350), 3250), PlanAction::Signal);
+    // Two minutes after its firing the first plan may fire again.
+    EXPECT_EQ(schedule.Tick(kOnTime, noon, 0, T(11, 59, 59, 900), 120900), kNone);
+    EXPECT_EQ(schedule.Tick(kOnTime, noon, 0, T(12, 0, 0, 100), 121100), kOff);
+}
+
+TEST(ReadMinutes, WholeNumbersInRangeWithBlanksAroundArmTheRestRefuse) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> read;
+    } cases[] = {
+        {"5", 5},
+        {"5 ", 5},
+        {" 7", 7},
+        {"  12\t ", 12},
+        {"-3", -3},
+        {"+4", 4},
+        {"0", 0},
+        {"-0", 0},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"99999999999", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"12.5", std::nullopt},
+        {"12,5", std::nullopt},
+        {"--3", std::nullopt},
+        {"+-3", std::nullopt},
+        {"-", std::nullopt},
+        {"+", std::nullopt},
+        {"- 3", std::nullopt},
+        {"1 2", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"5min", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(planner::ReadMinutes(c.text), c.read) << "'" << c.text << "'";
 }
 
 TEST(RunOnceValues, NamesCountFromZeroAndPathsAreQuoted) {
