@@ -34,7 +34,7 @@ void BuildJunk(FixtureDrive& drive) {
     drive.File("dup.tmp", 3);  // "*.tmp" and "dup.*"
     drive.File("hidden.tmp", 4, kHidden);
     drive.File("system.tmp", 6, kSystem);
-    drive.File("\xc4rger.TMP", 8);
+    drive.File("\xC3\x84rger.TMP", 8);
     drive.Tree().Dir("Sub");
     drive.Tree().Dir("Sub\\Deep");
     drive.File("Sub\\Deep\\c.tmp", 1);
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(CleanerDrive, FindsEveryMatchOnceLowerCasedWithHiddenAndSystemFilesButNothingBelowSuchDirectories) {
     const Found found = Search(root, {"*.tmp", "dup.*"});
-    EXPECT_EQ(Sorted(found.paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.tmp",
+    EXPECT_EQ(Sorted(found.paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp",
                                              "sub\\deep\\c.tmp"}));
     EXPECT_EQ(found.progress.folders, 3u);
     EXPECT_EQ(found.progress.files, 7u);
@@ -118,7 +118,7 @@ TEST_F(CleanerDrive, StopsAtTheNextDirectory) {
     const Found first = Search(root, {"*.tmp"}, [](const SearchProgress& p) { return p.folders >= 1; });
     EXPECT_EQ(first.progress.folders, 1u);
     EXPECT_EQ(Sorted(first.paths),
-              Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.tmp"}));
+              Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp"}));
 }
 
 TEST_F(CleanerDrive, OneEnumerationWalkReportsWhatTheTwoPassWalkReportsInItsOrder) {
@@ -164,12 +164,13 @@ protected:
         return names;
     }
     // Deletes only on the fixture drive, and only while it still is the fixture.
-    std::function<void(const std::string&)> GuardedDelete(unsigned short flags) {
-        return [this, flags](const std::string& path) {
-            ASSERT_TRUE(drive.RootIsTheFixture());
-            ASSERT_EQ(LowerAsciiLetters(path.substr(0, 3)), lowerRoot) << path;
+    std::function<unsigned long(const std::string&)> GuardedDelete(unsigned short flags) {
+        return [this, flags](const std::string& path) -> unsigned long {
+            const bool onFixture = drive.RootIsTheFixture() && LowerAsciiLetters(path.substr(0, 3)) == lowerRoot;
+            EXPECT_TRUE(onFixture) << path;
+            if (!onFixture) return ERROR_ACCESS_DENIED;
             deleted.push_back(path);
-            DeletePath(flags, path, "");
+            return DeletePath(flags, path, "");
         };
     }
     std::string trashFiles;
@@ -201,7 +202,7 @@ TEST_F(CleanerDeletion, DeletesListedFilesOutrightAndRefusesWildcardsDirectories
     EXPECT_EQ(deleted.size(), 8u);
 
     std::map<std::string, long long> expected = before;
-    for (const char* gone : {"a.tmp", "B.TMP", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.TMP",
+    for (const char* gone : {"a.tmp", "B.TMP", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.TMP",
                              "Sub\\Deep\\c.tmp", "Sub\\d.bak"})
         ASSERT_EQ(expected.erase(gone), 1u) << gone;
     EXPECT_EQ(drive.Listing(), expected);
@@ -343,7 +344,7 @@ TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
     };
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) { search.Run(stopped, notify); });
     ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 10000));
-    EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.tmp",
+    EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp",
                                        "sub\\deep\\c.tmp", "sub\\d.bak"}));
     EXPECT_EQ(last.folders, 3u);
     EXPECT_EQ(last.files, 8u);
