@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaner/Deletion.h"
 #include "cleaner/MaskLines.h"
 #include "cleaner/MaskMatch.h"
 #include "cleaner/RowCheck.h"
@@ -219,6 +220,33 @@ TEST(RowCheck, RefusesWhatIsNoFullPathOfOneFile) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextProblem(c.row), c.problem) << c.row.substr(0, 40);
+}
+
+TEST(Deletion, TheShellGetsOnlyPathsItsRulesReadAsTheyAre) {
+    const struct {
+        std::string path;
+        bool shell;
+    } cases[] = {
+        {"c:\\temp\\a.tmp", true},
+        {"c:\\\xC5\x91\\\xF0\x9F\x98\x80.tmp", true},  // any name the rules keep
+        {"c:\\a\\..\\b\\.\\c.tmp", true},                 // the same file either way: c:\b\c.tmp
+        {"c:\\app.log.", false},
+        {"c:\\notes.txt ", false},
+        {"c:\\dir.\\a.tmp", false},
+        {"c:\\dir \\a.tmp", false},
+        {"c:\\a.tmp..", false},
+        {"c:\\con", false},
+        {"c:\\temp\\NUL.txt", false},
+        {"c:\\temp\\com1.log", false},
+        {"c:\\temp\\Lpt9", false},
+        {"c:\\temp\\aux .txt", false},
+        {"c:\\temp\\console.txt", true},
+        {"c:\\temp\\com10", true},
+        {"c:\\temp\\com0", true},
+        {"c:\\" + std::string(255, 'a'), true},  // 258 characters: within MAX_PATH
+        {"c:\\" + std::string(257, 'a'), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShellTakesAsIs(c.path), c.shell) << c.path;
 }
 
 TEST(Progress, FoldersFilesAndSize) {
