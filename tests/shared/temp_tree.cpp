@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,34 @@ std::atomic<int> treeCount{0};
 
 void Check(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error(what + " failed, error " + std::to_string(GetLastError()));
+}
+
+// Under Wine: runs /bin/<program> with the arguments and waits until done() holds:
+// Wine's process object for a Unix program can end before the program has run.
+bool RunUnix(const std::wstring& program, const std::wstring& arguments, const std::function<bool()>& done) {
+    std::wstring command = program + L" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW((L"\\\\?\\unix\\bin\\" + program).c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &info))
+        return false;
+    os::UniqueKernel process(info.hProcess);
+    os::UniqueKernel thread(info.hThread);
+    for (int tries = 0; tries < 200; ++tries) {
+        if (done()) return true;
+        Sleep(25);
+    }
+    return done();
+}
+
+// A directory link goes, its target stays. Under Wine the platform's calls on a
+// symbolic link reach its target, so rm removes the link from the Unix side.
+bool RemoveLink(const std::wstring& path) {
+    const auto gone = [&] { return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; };
+    if (!UnderWine()) return RemoveDirectoryW(path.c_str()) != FALSE;
+    const std::string unixPath = UnixPathOf(Narrow(path));
+    return !unixPath.empty() && RunUnix(L"rm", L"-- \"" + Widen(unixPath) + L"\"", gone);
 }
 
 // Depth first, entering hidden and system directories too, but never following a
@@ -34,8 +63,7 @@ bool RemoveTree(const std::wstring& directory) {
                 const std::wstring path = directory + L"\\" + name;
                 const DWORD attributes = entry.dwFileAttributes;
                 if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-                    // Under Wine a symbolic link to a directory is removed as a file is.
-                    ok = (RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str())) && ok;
+                    ok = RemoveLink(path) && ok;
                     continue;
                 }
                 SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -149,21 +177,8 @@ bool MakeUnixLink(const std::string& link, const std::string& target) {
     const std::string unixLink = UnixPathOf(link);
     const std::string unixTarget = UnixPathOf(target);
     if (unixLink.empty() || unixTarget.empty()) return false;
-    std::wstring command = L"ln -s -- \"" + Widen(unixTarget) + L"\" \"" + Widen(unixLink) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(L"\\\\?\\unix\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
-        return false;
-    os::UniqueKernel process(info.hProcess);
-    os::UniqueKernel thread(info.hThread);
-    // Wine's process object for a Unix program can end before the program has run.
-    for (int tries = 0; tries < 200; ++tries) {
-        if (GetFileAttributesW(LongPath(link).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-        Sleep(25);
-    }
-    return false;
+    return RunUnix(L"ln", L"-s -- \"" + Widen(unixTarget) + L"\" \"" + Widen(unixLink) + L"\"",
+                   [&] { return GetFileAttributesW(LongPath(link).c_str()) != INVALID_FILE_ATTRIBUTES; });
 }
 
 }  // namespace

@@ -532,6 +532,8 @@ TEST(Walks, ALinkBackUpIsNotEnteredAgainAndEveryFileIsReportedOnce) {
         EXPECT_EQ(RelativeSorted(Listed(base + "sub", &entered), sub), expected);
         EXPECT_EQ(Sorted(entered), Sorted({sub, sub + "deeper\\", sub + "up\\", sub + "up\\other\\"}));
     }
+    // The link goes as a link: nothing is left behind, and nothing was removed twice.
+    EXPECT_TRUE(tree.Remove());
 }
 
 }  // namespace
