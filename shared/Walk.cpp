@@ -225,10 +225,10 @@ struct TwoPassWalk {
 
 // One level of WalkFiles: files in listing order, then the subdirectories in
 // listing order, so the reports keep WalkDirectory's depth-first pre-order.
-void ListLevel(const std::wstring& directory, const std::string& shown, DWORD attributes, const WalkVisitor& visitor,
-               CurrentPath& path) {
+void ListLevel(const std::wstring& directory, const std::string& shown, DWORD ownAttributes,
+               const WalkVisitor& visitor, CurrentPath& path) {
     if (visitor.stop && visitor.stop()) return;
-    const Entered entered(path, directory, attributes);
+    const Entered entered(path, directory, ownAttributes);
     if (!entered) return;
     struct Subdirectory {
         std::wstring name;

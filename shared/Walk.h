@@ -34,7 +34,8 @@ void WalkDirectory(const std::string& root, const std::string& mask, const Match
                    const SearchWatch* watch = nullptr);
 
 // One file a single-enumeration walk comes across: its directory (ending in a
-// backslash), its long name as the file system stores it, and its size in bytes.
+// backslash), its long name as the file system stores it (UTF-8, never the short
+// alias), and its size in bytes.
 struct WalkFile {
     const std::string& directory;
     std::string_view name;
