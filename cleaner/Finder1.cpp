@@ -170,7 +170,7 @@ void TFinder::Button4Click() {
     std::vector<std::string> rows;
     for (int i = 0; i < ListView2.Count(); ++i) rows.push_back(ListView2.CaptionAt(i));
     const std::vector<RefusedRow> refused =
-        DeleteRows(rows, [](const std::string& path) { DeletePath(kDeleteAllFlags, path, ""); });
+        DeleteRows(rows, [](const std::string& path) { return DeletePath(kDeleteAllFlags, path, ""); });
     ListView2.Clear();
     if (!refused.empty()) throw std::runtime_error(RefusalMessage(refused));
 }
