@@ -15,17 +15,28 @@ std::string WindowsPath(const std::string& path) {
 }
 
 Program::Program(const std::string& exe, const std::string& arguments) {
+    job_.Reset(CreateJobObjectA(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!job_ || !SetInformationJobObject(job_.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
+        throw std::runtime_error("cannot make a job for " + exe);
     std::string command = "\"" + exe + "\"";
     if (!arguments.empty()) command += " " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
+    // Suspended until it is in the job, so that nothing it starts escapes it.
+    if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                        &startup, &info))
         throw std::runtime_error("cannot start " + exe);
     os::UniqueKernel thread(info.hThread);
     process_.Reset(info.hProcess);
     id_ = info.dwProcessId;
+    if (!AssignProcessToJobObject(job_.Get(), process_.Get())) {
+        TerminateProcess(process_.Get(), 1);
+        throw std::runtime_error("cannot put " + exe + " in its job");
+    }
+    ResumeThread(thread.Get());
 }
 
 Program::~Program() {
@@ -159,7 +170,7 @@ namespace {
 // Memory in the list's own process, where its messages can write.
 class RemoteBuffer {
 public:
-    RemoteBuffer(HWND owner, size_t size) : size_(size) {
+    RemoteBuffer(HWND owner, size_t size) {
         DWORD id = 0;
         GetWindowThreadProcessId(owner, &id);
         process_.Reset(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id));
@@ -181,7 +192,6 @@ public:
 private:
     os::UniqueKernel process_;
     void* at_ = nullptr;
-    size_t size_;
 };
 
 constexpr size_t kTextRoom = 33000;
