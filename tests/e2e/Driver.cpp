@@ -60,20 +60,41 @@ bool Program::WaitForExit(DWORD timeoutMs, DWORD& exitCode) const {
     return true;
 }
 
+namespace {
+
+struct ProcessSearch {
+    DWORD id;
+    std::vector<HWND> found;
+};
+
+// Enumeration callbacks are named functions: the platform calls them as __stdcall,
+// which a lambda does not convert to for every compiler and target.
+BOOL CALLBACK CollectProcessWindow(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<ProcessSearch*>(lp);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == s->id) s->found.push_back(w);
+    return TRUE;
+}
+
+struct ChildSearch {
+    const char* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectChild(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<ChildSearch*>(lp);
+    char name[64] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (!s->className || lstrcmpiA(name, s->className) == 0) s->found.push_back(w);
+    return TRUE;
+}
+
+}  // namespace
+
 std::vector<HWND> ProcessWindows(DWORD processId) {
-    struct Search {
-        DWORD id;
-        std::vector<HWND> found;
-    } search{processId, {}};
-    EnumWindows(
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == s->id) s->found.push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ProcessSearch search{processId, {}};
+    EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -136,20 +157,8 @@ void PressKey(WORD virtualKey) {
 }
 
 std::vector<HWND> Children(HWND parent, const char* className) {
-    struct Search {
-        const char* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            char name[64] = {};
-            GetClassNameA(w, name, sizeof name);
-            if (!s->className || lstrcmpiA(name, s->className) == 0) s->found.push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ChildSearch search{className, {}};
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

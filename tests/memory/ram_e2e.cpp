@@ -55,17 +55,18 @@ private:
     std::set<DWORD> before_;
 };
 
+// A named __stdcall function: a lambda does not convert to one on every target.
+BOOL CALLBACK CollectMessageBox(HWND w, LPARAM lp) {
+    char name[16] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (IsWindowVisible(w) && lstrcmpA(name, "#32770") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    return TRUE;
+}
+
 // Every visible top-level message box on the desktop, of any process.
 std::vector<HWND> MessageBoxes() {
     std::vector<HWND> found;
-    EnumWindows(
-        [](HWND w, LPARAM lp) {
-            char name[16] = {};
-            GetClassNameA(w, name, sizeof name);
-            if (IsWindowVisible(w) && lstrcmpA(name, "#32770") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumWindows(CollectMessageBox, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
