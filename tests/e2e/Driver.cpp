@@ -156,6 +156,12 @@ void PressKey(WORD virtualKey) {
     Sleep(50);
 }
 
+bool HasFocus(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return window && GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus == window;
+}
+
 std::vector<HWND> Children(HWND parent, const char* className) {
     ChildSearch search{className, {}};
     EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&search));

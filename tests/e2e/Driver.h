@@ -59,6 +59,8 @@ bool ClickAt(int x, int y);
 bool Click(HWND window);
 // A key pressed and released, as the user types it, to the focused window.
 void PressKey(WORD virtualKey);
+// True when the window has the keyboard focus of its own thread (of any process).
+bool HasFocus(HWND window);
 
 // The child windows of a window (all levels), in creation order, of one class or of any.
 std::vector<HWND> Children(HWND parent, const char* className = nullptr);
