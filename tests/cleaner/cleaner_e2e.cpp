@@ -3,6 +3,7 @@
 // by editing in place, the fixture drive chosen, found, deleted, closed, and the
 // saved masks seen again at the next start.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,10 @@ bool EditFirstRow(HWND list) {
     const RECT header = palette::RectOf(headers[0]);
     const RECT r = palette::RectOf(list);
     if (!e2e::ClickAt(r.left + 50, header.bottom + 8)) return false;
-    Sleep(200);
+    // F2 edits the focused row of the list that has the focus: the click gives both.
+    if (!e2e::WaitUntil([&] { return e2e::HasFocus(list) && SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_FOCUSED); },
+                        3000))
+        return false;
     e2e::PressKey(VK_F2);
     return e2e::WaitUntil([&] { return !e2e::Children(list, "Edit").empty(); }, 3000);
 }
@@ -148,15 +152,17 @@ TEST(CleanerE2E, FirstStartAddEditFindDeleteCloseAndTheMasksComeBack) {
         const DWORD drives = GetLogicalDrives();
         int place = 0;
         for (char letter = 'A'; letter < drive.Root()[0]; ++letter) place += (drives >> (letter - 'A')) & 1;
+        const std::vector<HWND> inner = e2e::Children(c.drives, "ComboBox");
+        ASSERT_EQ(inner.size(), 1u);
+        const auto dropped = [&] { return SendMessageA(inner[0], CB_GETDROPPEDSTATE, 0, 0) != 0; };
         ASSERT_TRUE(e2e::Click(c.drives));
-        Sleep(300);
+        ASSERT_TRUE(e2e::WaitUntil(dropped, 3000)) << "the drive box did not drop down";
         e2e::PressKey(VK_HOME);
         for (int i = 0; i < place; ++i) e2e::PressKey(VK_DOWN);
         e2e::PressKey(VK_RETURN);
-        Sleep(300);
-        const std::vector<HWND> inner = e2e::Children(c.drives, "ComboBox");
-        ASSERT_EQ(inner.size(), 1u);
-        ASSERT_EQ(SendMessageA(inner[0], CB_GETCURSEL, 0, 0), place) << "the fixture drive is not chosen";
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !dropped() && SendMessageA(inner[0], CB_GETCURSEL, 0, 0) == place; },
+                                   3000))
+            << "the fixture drive is not chosen";
 
         ASSERT_TRUE(e2e::Click(c.Button("Find NOW")));
         const std::vector<std::string> expected = {lowerRoot + "a.junk", lowerRoot + "sub\\b.junk"};

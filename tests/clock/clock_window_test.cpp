@@ -166,7 +166,7 @@ TEST_P(ProgramEnd, RemovesTheTrayIconBeforeTheWindowGoes) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, ProgramEnd,
                          ::testing::Values(Ending{"CloseRequest", WM_CLOSE, 0, 0},
-                                           Ending{"LogOff", WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF},
+                                           Ending{"LogOff", WM_ENDSESSION, TRUE, static_cast<LPARAM>(ENDSESSION_LOGOFF)},
                                            Ending{"Shutdown", WM_ENDSESSION, TRUE, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

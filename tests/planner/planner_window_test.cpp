@@ -443,13 +443,24 @@ std::string AnswerSoundDialog(const std::string& typed) {
         HWND edit = nullptr;
         for (HWND e : e2e::Children(dialog, "Edit"))
             if (IsWindowVisible(e)) edit = e;
-        if (typed.empty()) {
-            e2e::PressKey(VK_ESCAPE);
-        } else {
-            e2e::Click(edit);
-            SendMessageA(edit, EM_SETSEL, 0, -1);
-            planner_test::TypeText(typed);
-            e2e::PressKey(VK_RETURN);
+        // Keys sent before the dialog takes the keyboard are lost: answer again while it
+        // stays open, and close it at last, so that the modal loop never holds the test.
+        const auto closed = [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); };
+        for (int attempt = 0; attempt < 3 && !closed(); ++attempt) {
+            if (typed.empty()) {
+                e2e::PressKey(VK_ESCAPE);
+            } else {
+                e2e::Click(edit);
+                SendMessageA(edit, EM_SETSEL, 0, -1);
+                planner_test::TypeText(typed);
+                e2e::PressKey(VK_RETURN);
+            }
+            e2e::WaitUntil(closed, 3000);
+        }
+        if (!closed()) {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            outcome = "dialog still open after the answer";
+            return;
         }
         outcome = "";
     });

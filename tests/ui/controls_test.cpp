@@ -369,24 +369,24 @@ TEST_F(Controls_, TheProgramWideCursorCoversEveryControlUntilSetBack) {
     for (HWND w : targets) EXPECT_EQ(askCursor(w), arrow);
 }
 
+// A thread's start is __stdcall, which a lambda does not convert to on every target.
+DWORD WINAPI AnswerErrorBox(void* out) {
+    for (int i = 0; i < 400; ++i, Sleep(25)) {
+        HWND box = FindWindowA("#32770", "Tockmere");
+        if (!box) continue;
+        char text[256] = {};
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        *static_cast<std::string*>(out) = text;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        break;
+    }
+    return 0;
+}
+
 TEST_F(Controls_, AClickHandlerThatThrowsShowsTheErrorBoxAndTheFormGoesOn) {
     Controls->Button1.OnClick = [] { throw std::runtime_error("File access denied"); };
     std::string shown;
-    os::UniqueKernel watcher(CreateThread(
-        nullptr, 0,
-        [](void* out) -> DWORD {
-            for (int i = 0; i < 400; ++i, Sleep(25)) {
-                HWND box = FindWindowA("#32770", "Tockmere");
-                if (!box) continue;
-                char text[256] = {};
-                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-                *static_cast<std::string*>(out) = text;
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
-                break;
-            }
-            return 0;
-        },
-        &shown, 0, nullptr));
+    os::UniqueKernel watcher(CreateThread(nullptr, 0, AnswerErrorBox, &shown, 0, nullptr));
     SendMessageA(Controls->Button1.Handle(), BM_CLICK, 0, 0);  // returns once the box is answered
     WaitForSingleObject(watcher.Get(), 15000);
     EXPECT_EQ(shown, "File access denied.");

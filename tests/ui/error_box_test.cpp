@@ -96,15 +96,19 @@ public:
     std::string message = "File not found";
 };
 
+// A thread's start is __stdcall, which a lambda does not convert to on every target.
+DWORD WINAPI AnswerErrorBoxInto(void* shown) {
+    *static_cast<std::string*>(shown) = AnswerErrorBox();
+    return 0;
+}
+
 TEST(ErrorBoundary, HandlerErrorIsShownAndTheProgramGoesOn) {
     ui::Application& app = ui::Application::Get();
     app.Initialize("Tockmere");
     ThrowingForm* form = nullptr;
     app.CreateForm(form);
     std::string shown;
-    ui::UniqueKernel watcher(CreateThread(
-        nullptr, 0, [](void* out) -> DWORD { *static_cast<std::string*>(out) = AnswerErrorBox(); return 0; },
-        &shown, 0, nullptr));
+    ui::UniqueKernel watcher(CreateThread(nullptr, 0, AnswerErrorBoxInto, &shown, 0, nullptr));
     EXPECT_EQ(app.Run(), 0);
     WaitForSingleObject(watcher.Get(), INFINITE);
     EXPECT_EQ(shown, "File not found.");

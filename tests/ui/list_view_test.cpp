@@ -127,8 +127,8 @@ std::vector<std::string> SortedBy(std::vector<std::string> v, int (*compare)(con
     return v;
 }
 
-int WINAPI LstrcmpA(const char* a, const char* b) { return lstrcmpA(a, b); }
-int WINAPI LstrcmpiA(const char* a, const char* b) { return lstrcmpiA(a, b); }
+int LstrcmpA(const char* a, const char* b) { return lstrcmpA(a, b); }
+int LstrcmpiA(const char* a, const char* b) { return lstrcmpiA(a, b); }
 int PlainCompare(const char* a, const char* b) { return std::strcmp(a, b); }
 
 TEST_F(ListViewTest, CaptionsEndInLstrcmpAOrderWhicheverWayTheyAreAdded) {
