@@ -116,6 +116,11 @@ TEST(ErrorBoundary, HandlerErrorIsShownAndTheProgramGoesOn) {
     app.Reset();
 }
 
+DWORD WINAPI AnswerTheWideBox(void* out) {
+    *static_cast<std::wstring*>(out) = AnswerWideErrorBox(L"Tockmere 時計");  // the title as the caption
+    return 0;
+}
+
 TEST(ErrorBoundary, AMessageOutsideTheCodePageIsShownAsItIs) {
     ui::Application& app = ui::Application::Get();
     app.Initialize("Tockmere 時計");
@@ -124,34 +129,26 @@ TEST(ErrorBoundary, AMessageOutsideTheCodePageIsShownAsItIs) {
     form->message = "Файл не найден: C:\\日本\\😀.tmp";
     boxAnswered = false;
     std::wstring shown;
-    ui::UniqueKernel watcher(CreateThread(
-        nullptr, 0,
-        [](void* out) -> DWORD {
-            *static_cast<std::wstring*>(out) = AnswerWideErrorBox(L"Tockmere 時計");  // the title as the caption
-            return 0;
-        },
-        &shown, 0, nullptr));
+    ui::UniqueKernel watcher(CreateThread(nullptr, 0, AnswerTheWideBox, &shown, 0, nullptr));
     EXPECT_EQ(app.Run(), 0);
     WaitForSingleObject(watcher.Get(), INFINITE);
     EXPECT_EQ(shown, L"Файл не найден: C:\\日本\\\xD83D\xDE00.tmp.");
     app.Reset();
 }
 
-// The error boxes the thread has open now, and one of them.
+BOOL CALLBACK CollectErrorBox(HWND window, LPARAM out) {
+    char className[16] = {}, caption[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (IsWindowVisible(window) && std::strcmp(className, "#32770") == 0 && std::strcmp(caption, "Tockmere") == 0)
+        reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
+    return TRUE;
+}
+
+// The error boxes the thread has open now.
 std::vector<HWND> OpenErrorBoxes(DWORD thread) {
     std::vector<HWND> boxes;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM out) -> BOOL {
-            char className[16] = {}, caption[16] = {};
-            GetClassNameA(window, className, sizeof className);
-            GetWindowTextA(window, caption, sizeof caption);
-            if (IsWindowVisible(window) && std::strcmp(className, "#32770") == 0 &&
-                std::strcmp(caption, "Tockmere") == 0)
-                reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&boxes));
+    EnumThreadWindows(thread, CollectErrorBox, reinterpret_cast<LPARAM>(&boxes));
     return boxes;
 }
 

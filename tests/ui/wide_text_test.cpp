@@ -114,22 +114,23 @@ TEST_F(WideText, ALabelMeasuresItselfByItsWideText) {
     }
 }
 
+struct TipSearch {
+    HWND form;
+    std::vector<HWND> tips;
+};
+
+BOOL CALLBACK CollectTip(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<TipSearch*>(lp);
+    wchar_t name[32] = {};
+    GetClassNameW(w, name, 32);
+    if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && GetWindow(w, GW_OWNER) == s->form) s->tips.push_back(w);
+    return TRUE;
+}
+
 // The tooltip that holds a tool's hint, read as a wide caller reads it.
 std::wstring TooltipText(HWND form, HWND tool) {
-    struct Search {
-        HWND form;
-        std::vector<HWND> tips;
-    } search{form, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t name[32] = {};
-            GetClassNameW(w, name, 32);
-            if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && GetWindow(w, GW_OWNER) == s->form) s->tips.push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TipSearch search{form, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectTip, reinterpret_cast<LPARAM>(&search));
     for (HWND tip : search.tips) {
         wchar_t text[1024] = {};
         TOOLINFOW info{};
