@@ -45,6 +45,9 @@ TRam1::TRam1()
       Timer2(*this, kNormal, true) {
     TransparentButton1.LoadGlyph("OPTIMIZE");
     TransparentButton1.SetHint("***Optimize NOW***");
+    TransparentButton1.SetTabStop(true);
+    Bevel1.SetAccessibleName("Memory load graph");
+    PaintBox1.SetAccessibleName("Memory load graph");
     TransparentButton1.OnClick = [this] { TransparentButton1Click(); };
     RadioButton1.OnClick = [this] { RadioButton1Click(); };
     RadioButton2.OnClick = [this] { RadioButton2Click(); };

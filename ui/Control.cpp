@@ -65,6 +65,8 @@ void Control::SetVisible(bool visible) { ShowWindow(window_, visible ? SW_SHOWNA
 
 void Control::Focus() { SetFocus(window_); }
 
+void Control::SetAccessibleName(const std::string& name) { annotation_.SetName(window_, name); }
+
 LRESULT Control::Message(UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(window_, msg, wp, lp);
 }
@@ -79,6 +81,7 @@ LRESULT CALLBACK Control::KitWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     Control* self = FromHandle(hwnd);
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
+        self->annotation_.Clear();
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->window_ = nullptr;
         return DefWindowProcW(hwnd, msg, wp, lp);
@@ -116,6 +119,7 @@ LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     Control* self = FromHandle(hwnd);
     if (!self || !self->original_) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
+        self->annotation_.Clear();
         const WNDPROC original = self->original_;
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

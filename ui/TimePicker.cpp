@@ -9,6 +9,7 @@ namespace ui {
 TimePicker::TimePicker(Form& owner, const Bounds& place, TimeOfDay time) : Control(owner, place) {
     // The time kind shows and edits the time in the user's time format, with its own arrows.
     CreateChild(DATETIMEPICK_CLASSW, "", WS_VISIBLE | WS_TABSTOP | DTS_TIMEFORMAT);
+    Subclass();  // its annotation goes with the window
     SetTime(time);
 }
 
