@@ -13,6 +13,11 @@ TimePicker::TimePicker(Form& owner, const Bounds& place, TimeOfDay time) : Contr
     SetTime(time);
 }
 
+void TimePicker::SetAccessibleName(const std::string& name) {
+    Control::SetAccessibleName(name);
+    if (HWND arrows = FindWindowExW(window_, nullptr, UPDOWN_CLASSW, nullptr)) Annotations().SetName(arrows, name);
+}
+
 TimeOfDay TimePicker::Time() const {
     SYSTEMTIME held{};
     SendMessageW(window_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&held));
