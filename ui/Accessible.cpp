@@ -4,6 +4,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "system/Text.h"
 

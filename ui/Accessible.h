@@ -25,8 +25,8 @@ public:
     // The name last given; empty when none.
     const std::string& Name() const { return name_; }
 
-    // Takes back what was set, from the windows that still exist; the annotated
-    // window calls it while it is destroyed.
+    // Takes back what was set, from the windows that still exist; the control calls
+    // it as its window is destroyed.
     void Clear();
 
 private:

@@ -81,11 +81,12 @@ LRESULT CALLBACK Control::KitWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     Control* self = FromHandle(hwnd);
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
-        self->annotation_.Clear();
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->window_ = nullptr;
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
+    // While its parts (child windows) still exist.
+    if (msg == WM_DESTROY) self->annotation_.Clear();
     LRESULT result = 0;
     Guarded([&] { result = self->Message(msg, wp, lp); });
     return result;
@@ -118,8 +119,8 @@ LRESULT Control::CallOriginal(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Control* self = FromHandle(hwnd);
     if (!self || !self->original_) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_DESTROY) self->annotation_.Clear();
     if (msg == WM_NCDESTROY) {
-        self->annotation_.Clear();
         const WNDPROC original = self->original_;
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
