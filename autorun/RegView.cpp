@@ -32,6 +32,8 @@ TRegForm::TRegForm()
       Button1(*this, {376, 168, 75, 25}, "Reload"),
       Bevel1(*this, {0, 168, 454, 73}) {
     Button1.SetVisible(false);  // the load's button: never seen, never pressed
+    ListView1.SetAccessibleName("Programs started at logon");
+    Bevel1.SetAccessibleName("Registry key");  // round the keys to choose from
     OnCreate = [this] { FormCreate(); };
     Button1.OnClick = [this] { Button1Click(); };
     RadioButton1.OnClick = [this] { RadioButton1Click(); };

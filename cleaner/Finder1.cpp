@@ -34,6 +34,7 @@ TFinder::TFinder()
       Button6(*this, {0, 182, 55, 17}, "Select all"),
       Button7(*this, {56, 182, 63, 17}, "Deselect all"),
       worker_(Handle(), kSearchMessage) {
+    DriveComboBox1.SetAccessibleName("Drive");
     OnCreate = [this] { FormCreate(); };
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };

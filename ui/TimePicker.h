@@ -16,6 +16,9 @@ public:
 
     TimeOfDay Time() const;
     void SetTime(TimeOfDay time);
+
+    // The picker and the arrows inside it.
+    void SetAccessibleName(const std::string& name) override;
 };
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "cleaner/Finder1.h"
 #include "cleaner/RowCheck.h"
 #include "tests/cleaner/fixture_drive.h"
+#include "tests/e2e/AccessibleNames.h"
 #include "ui/Application.h"
 #include "ui/Cursor.h"
 #include "ui/Timer.h"
@@ -326,6 +327,30 @@ TEST_F(FinderOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
         EXPECT_EQ(expected.erase(gone), 1u) << gone;
     EXPECT_EQ(drive.Listing(), expected);
     EXPECT_TRUE(expected.count("o\\x.tmp") && expected.count("app.log") && expected.count("notes.txt"));
+}
+
+TEST_F(FinderWindow, EveryControlTellsAScreenReaderWhatItIs) {
+    const HWND inner = reinterpret_cast<HWND>(SendMessageW(finder->DriveComboBox1.Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
+    ASSERT_NE(inner, nullptr);
+    // The lists are called by their columns' headers; the drive box, with no label of
+    // its own, by what it chooses.
+    e2e::ExpectEveryControlNamed(finder->Handle(),
+                                 {{finder->ListView1.Handle(), &finder->ListView1, "Masks"},
+                                  {finder->ListView2.Handle(), &finder->ListView2, "Files To Deleting"},
+                                  {finder->Button1.Handle(), &finder->Button1, "Add"},
+                                  {finder->Button2.Handle(), &finder->Button2, "Delete"},
+                                  {finder->Button3.Handle(), &finder->Button3, "Find NOW"},
+                                  {finder->DriveComboBox1.Handle(), &finder->DriveComboBox1, "Drive"},
+                                  {inner, &finder->DriveComboBox1, "Drive"},
+                                  {finder->Button4.Handle(), &finder->Button4, "Delete ALL"},
+                                  {finder->Button5.Handle(), &finder->Button5, "Close"},
+                                  {finder->Button6.Handle(), &finder->Button6, "Select all"},
+                                  {finder->Button7.Handle(), &finder->Button7, "Deselect all"}});
+    // Its value, the drive shown, is the text of the box and of the combo box inside it.
+    const char drive[] = {finder->DriveComboBox1.Drive(), ':', '\0'};
+    ASSERT_NE(drive[0], '\0');
+    for (HWND box : {finder->DriveComboBox1.Handle(), inner})
+        EXPECT_EQ(e2e::TextOf(box).rfind(drive, 0), 0u) << e2e::TextOf(box);
 }
 
 }  // namespace

@@ -248,6 +248,16 @@ std::vector<bool> ReadListViewChecks(HWND list) {
     return checks;
 }
 
+bool SetListViewCheck(HWND list, int row, bool checked) {
+    RemoteBuffer remote(list, sizeof(LVITEMA));
+    LVITEMA item{};
+    item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    remote.Write(&item, sizeof item);
+    return SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At())) !=
+           FALSE;
+}
+
 Screen ReadScreen(int left, int top, int width, int height) {
     Screen s{left, top, width, height, std::vector<COLORREF>(width * height)};
     BITMAPINFO info{};

@@ -73,6 +73,10 @@ std::string TextOf(HWND window);
 std::vector<std::vector<std::string>> ReadListView(HWND list, int columns = 1);
 // The check mark of each row.
 std::vector<bool> ReadListViewChecks(HWND list);
+// Ticks or clears a row's check mark (every row's with -1) as accessibility and
+// automation tools do: LVM_SETITEMSTATE with state image 2 or 1, through memory of
+// the list's process. True when the list took the message.
+bool SetListViewCheck(HWND list, int row, bool checked);
 
 // Screen pixels, row by row, as COLORREF.
 struct Screen {

@@ -479,6 +479,72 @@ TEST_F(ListViewTest, AClickOnTheBoxTicksItAClickOnTheTextSelects) {
     EXPECT_EQ(checked, std::vector<int>{2});
 }
 
+// LVM_SETITEMSTATE with the check mark's state image, as a program outside sends it.
+LRESULT SetStateImage(HWND list, int row, UINT image, UINT moreState = 0, UINT moreMask = 0) {
+    LVITEMW item{};
+    item.state = INDEXTOSTATEIMAGEMASK(image) | moreState;
+    item.stateMask = LVIS_STATEIMAGEMASK | moreMask;
+    return SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+TEST_F(ListViewTest, CheckMarksSetFromOutsideWithLvmSetItemStateAreTheRowsOwn) {
+    ui::ListView& list = Make({MaskList()}, true);
+    for (const char* c : {"*.tmp", "*.bak", "*.old"}) list.Add(c);  // sorted: *.bak, *.old, *.tmp
+    std::vector<int> heard;
+    list.OnCheck = [&](int position) { heard.push_back(position); };
+    Pump(50);
+    const struct {
+        int row;  // -1: every row
+        UINT image;  // 2 ticked, 1 clear
+        LRESULT result;
+        std::vector<bool> checks;
+        std::vector<int> heard;  // the owner hears of each row that changed
+    } steps[] = {
+        {1, 2, TRUE, {false, true, false}, {1}},
+        {1, 2, TRUE, {false, true, false}, {}},
+        {-1, 2, TRUE, {true, true, true}, {0, 2}},
+        {2, 1, TRUE, {true, true, false}, {2}},
+        {-1, 1, TRUE, {false, false, false}, {0, 1}},
+        {3, 2, FALSE, {false, false, false}, {}},  // no such row
+        {0, 0, TRUE, {false, false, false}, {}},   // no image: the row keeps its box
+    };
+    for (const auto& step : steps) {
+        heard.clear();
+        EXPECT_EQ(SetStateImage(list.Handle(), step.row, step.image), step.result) << step.row << "/" << step.image;
+        std::vector<bool> rows;
+        for (int i = 0; i < list.Count(); ++i) rows.push_back(list.CheckedAt(i));
+        EXPECT_EQ(rows, step.checks) << step.row << "/" << step.image;
+        EXPECT_EQ(e2e::ReadListViewChecks(list.Handle()), step.checks) << "read back with LVM_GETITEMSTATE";
+        EXPECT_EQ(heard, step.heard) << step.row << "/" << step.image;
+    }
+
+    // Selection in the same message goes to the control as before.
+    EXPECT_EQ(SetStateImage(list.Handle(), 2, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED), TRUE);
+    Pump(0);
+    EXPECT_EQ(list.Selected(), 2);
+    EXPECT_TRUE(list.CheckedAt(2));
+    // The tick goes with its row when the order changes.
+    list.Add("*.aaa");
+    Pump(0);
+    EXPECT_EQ(list.CaptionAt(3), "*.tmp");
+    EXPECT_EQ(e2e::ReadListViewChecks(list.Handle()), (std::vector<bool>{false, false, false, true}));
+    // Only the selection and focus, as the list itself sets them, leave the ticks alone.
+    LVITEMW select{};
+    select.state = select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    EXPECT_TRUE(SendMessageW(list.Handle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select)));
+    Pump(0);
+    EXPECT_EQ(list.Selected(), 0);
+    EXPECT_EQ(e2e::ReadListViewChecks(list.Handle()), (std::vector<bool>{false, false, false, true}));
+}
+
+TEST_F(ListViewTest, AListWithoutCheckBoxesTakesNoTickFromOutside) {
+    ui::ListView& list = Make({NameKeyList()}, true);
+    list.Add("Tockmere", {"C:\\tockmere.exe"});
+    Pump(0);
+    SetStateImage(list.Handle(), 0, 2);
+    EXPECT_FALSE(list.CheckedAt(0));
+}
+
 // Answers the first error box that appears and hands back its text.
 DWORD WINAPI AnswerErrorBox(void* out) {
     std::string& text = *static_cast<std::string*>(out);
