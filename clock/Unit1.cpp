@@ -18,11 +18,8 @@ constexpr const char* kIndicatorHint =
 }  // namespace
 
 std::string AutostartCommand(const std::string& programFile) {
-    // Quoted, so a path with spaces starts the program and not a prefix of it.
-    std::string command;
-    command.reserve(programFile.size() + 2);
-    command.append(1, '"').append(programFile).append(1, '"');
-    return command;
+    // The system's own path of this program: a file name, quoted whole whatever it holds.
+    return QuotedProgram(programFile, LeadingQuote::Quote);
 }
 
 bool InRevealCorner(POINT p) { return p.x < kRevealRight && p.y < kRevealBottom; }

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "clock/ClockFace.h"
+#include "system/RunOnce.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
 #include "ui/Timer.h"
 #include "ui/TransparentButton.h"
 
-// The run-once key, where the program registers itself for the next logon.
-inline constexpr const char* kRunOnceKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+// The run-once value under which the program registers itself for the next logon.
 inline constexpr const char* kAutostartValue = "Tockmere";
 std::string AutostartCommand(const std::string& programFile);
 
