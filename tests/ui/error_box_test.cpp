@@ -90,21 +90,21 @@ TEST(ErrorBoundary, AMessageOutsideTheCodePageIsShownAsItIs) {
     app.Reset();
 }
 
+// A window enumeration's callback is __stdcall, which a lambda does not convert to on
+// every target.
+BOOL CALLBACK CollectErrorBox(HWND window, LPARAM out) {
+    char className[16] = {}, caption[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (IsWindowVisible(window) && std::strcmp(className, "#32770") == 0 && std::strcmp(caption, "Tockmere") == 0)
+        reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
+    return TRUE;
+}
+
 // The error boxes the thread has open now, and one of them.
 std::vector<HWND> OpenErrorBoxes(DWORD thread) {
     std::vector<HWND> boxes;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM out) -> BOOL {
-            char className[16] = {}, caption[16] = {};
-            GetClassNameA(window, className, sizeof className);
-            GetWindowTextA(window, caption, sizeof caption);
-            if (IsWindowVisible(window) && std::strcmp(className, "#32770") == 0 &&
-                std::strcmp(caption, "Tockmere") == 0)
-                reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&boxes));
+    EnumThreadWindows(thread, CollectErrorBox, reinterpret_cast<LPARAM>(&boxes));
     return boxes;
 }
 
