@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "autorun/RunKey.h"
+#include "system/RunOnce.h"
 
 TRegForm* RegForm = nullptr;
 
 namespace {
 
 const char* const kRunPath = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-const char* const kRunOncePath = "\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
 // The location of the last load: one for the program, set anew by every load.
 HKEY LoadRoot = HKEY_CURRENT_USER;
@@ -45,9 +45,9 @@ TRegForm::TRegForm()
 void TRegForm::Button1Click() {
     ListView1.Clear();
     if (RadioButton1.Checked()) LoadRoot = HKEY_LOCAL_MACHINE, LoadPath = kRunPath;
-    if (RadioButton2.Checked()) LoadRoot = HKEY_LOCAL_MACHINE, LoadPath = kRunOncePath;
+    if (RadioButton2.Checked()) LoadRoot = HKEY_LOCAL_MACHINE, LoadPath = kRunOnceKey;
     if (RadioButton3.Checked()) LoadRoot = HKEY_CURRENT_USER, LoadPath = kRunPath;
-    if (RadioButton4.Checked()) LoadRoot = HKEY_CURRENT_USER, LoadPath = kRunOncePath;
+    if (RadioButton4.Checked()) LoadRoot = HKEY_CURRENT_USER, LoadPath = kRunOnceKey;
     // The machine keys have a view for 64-bit and one for 32-bit programs, and the
     // system starts both; the user's keys are one for both.
     const auto& views = LoadRoot == HKEY_LOCAL_MACHINE ? autorun::kMachineViews : autorun::kUserViews;

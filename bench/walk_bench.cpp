@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shared/Walk.h"
+#include "walk/Walk.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -15,7 +15,7 @@
 #include "cleaner/Deletion.h"
 #include "cleaner/RowCheck.h"
 #include "cleaner/Search.h"
-#include "shared/Walk.h"
+#include "walk/Walk.h"
 #include "system/Handle.h"
 #include "system/Text.h"
 #include "tests/cleaner/fixture_drive.h"

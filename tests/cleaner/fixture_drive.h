@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/shared/temp_tree.h"
+#include "tests/walk/temp_tree.h"
 
 class FixtureDrive {
 public:

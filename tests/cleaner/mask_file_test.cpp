@@ -10,7 +10,7 @@
 #include "system/Handle.h"
 #include "system/Text.h"
 #include "system/TextFileError.h"
-#include "tests/shared/temp_tree.h"
+#include "tests/walk/temp_tree.h"
 
 namespace {
 

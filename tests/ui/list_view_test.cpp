@@ -15,6 +15,7 @@
 
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
+#include "tests/support/ErrorBoxAnswer.h"
 #include "tests/ui/WideText.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -545,21 +546,6 @@ TEST_F(ListViewTest, AListWithoutCheckBoxesTakesNoTickFromOutside) {
     EXPECT_FALSE(list.CheckedAt(0));
 }
 
-// Answers the first error box that appears and hands back its text.
-DWORD WINAPI AnswerErrorBox(void* out) {
-    std::string& text = *static_cast<std::string*>(out);
-    for (int i = 0; i < 400 && text.empty(); ++i) {
-        if (HWND box = FindWindowA("#32770", "Tockmere")) {
-            char buffer[256] = {};
-            GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
-            text = buffer;
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-        }
-        Sleep(25);
-    }
-    return 0;
-}
-
 TEST_F(ListViewTest, AHandlerErrorReachesTheErrorBoxAndTheListGoesOn) {
     ui::ListView& list = Make({MaskList()}, true);
     list.Add("*.bak");
@@ -568,11 +554,9 @@ TEST_F(ListViewTest, AHandlerErrorReachesTheErrorBoxAndTheListGoesOn) {
     list.Select(0);
     list.Focus();
     Pump(50);
-    std::string shown;
-    ui::UniqueKernel watcher(CreateThread(nullptr, 0, AnswerErrorBox, &shown, 0, nullptr));
+    test_support::ErrorBoxAnswer answer;
     PressKeyAndPump(VK_SPACE);
-    WaitForSingleObject(watcher.Get(), 15000);
-    EXPECT_EQ(shown, "Cannot tick that.");
+    EXPECT_EQ(answer.Text(), L"Cannot tick that.");
     EXPECT_TRUE(list.CheckedAt(0));  // the tick was made before the handler ran
     list.OnCheck = nullptr;
     SetForegroundWindow(form->Handle());

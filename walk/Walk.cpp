@@ -1,4 +1,4 @@
-#include "shared/Walk.h"
+#include "walk/Walk.h"
 
 #include <windows.h>
 

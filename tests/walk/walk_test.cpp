@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/Walk.h"
-#include "tests/shared/temp_tree.h"
+#include "walk/Walk.h"
+#include "tests/walk/temp_tree.h"
 #include "system/Handle.h"
 #include "system/Text.h"
 

@@ -1,4 +1,4 @@
-#include "tests/shared/temp_tree.h"
+#include "tests/walk/temp_tree.h"
 
 #include <winioctl.h>
 
