@@ -20,8 +20,8 @@ public:
     // root: "X:\"; masks: those to search, matched against long names.
     JunkSearch(std::string root, std::vector<std::string> masks);
 
-    // Worker thread: walks the tree once; stops at the next directory once stopped()
-    // holds; calls notify() whenever there is something new to take.
+    // Worker thread: walks the tree once; asks stopped() at every entry and stops
+    // there once it holds; calls notify() whenever there is something new to take.
     void Run(const std::function<bool()>& stopped, const std::function<void()>& notify);
 
     struct Batch {

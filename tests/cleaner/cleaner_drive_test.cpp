@@ -111,15 +111,23 @@ TEST_F(CleanerDrive, SearchesEveryMaskTheFirstIncluded) {
     EXPECT_TRUE(Search(root, {}).paths.empty());
 }
 
-TEST_F(CleanerDrive, StopsAtTheNextDirectory) {
+// The stop test is asked at every entry, so a stop never waits for the rest of a
+// directory's listing.
+TEST_F(CleanerDrive, StopsAtTheNextEntry) {
     const Found none = Search(root, {"*.*"}, [](const SearchProgress&) { return true; });
     EXPECT_TRUE(none.paths.empty());
     EXPECT_EQ(none.progress.folders, 0u);
 
-    const Found first = Search(root, {"*.tmp"}, [](const SearchProgress& p) { return p.folders >= 1; });
-    EXPECT_EQ(first.progress.folders, 1u);
-    EXPECT_EQ(Sorted(first.paths),
-              Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp"}));
+    const Found entered = Search(root, {"*.tmp"}, [](const SearchProgress& p) { return p.folders >= 1; });
+    EXPECT_EQ(entered.progress.folders, 1u);
+    EXPECT_TRUE(entered.paths.empty()) << "asked before the first entry of the root";
+
+    for (unsigned long long files : {1ull, 2ull, 4ull}) {
+        const Found some = Search(root, {"*.tmp"}, [&](const SearchProgress& p) { return p.files >= files; });
+        EXPECT_EQ(some.progress.files, files);
+        EXPECT_EQ(some.paths.size(), files);
+        EXPECT_EQ(some.progress.folders, 1u);
+    }
 }
 
 TEST_F(CleanerDrive, OneEnumerationWalkReportsWhatTheTwoPassWalkReportsInItsOrder) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -326,6 +327,59 @@ TEST_F(FinderOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
         EXPECT_EQ(expected.erase(gone), 1u) << gone;
     EXPECT_EQ(drive.Listing(), expected);
     EXPECT_TRUE(expected.count("o\\x.tmp") && expected.count("app.log") && expected.count("notes.txt"));
+}
+
+// One directory of many files, made once for the tests below.
+class FinderOnManyFiles : public FinderWindow {
+protected:
+    static constexpr int kFiles = 20000;
+    static void SetUpTestSuite() {
+        many = new FixtureDrive;
+        if (!many->RootIsTheFixture()) return;
+        many->Tree().Dir("Flat");
+        many->Tree().NumberedFiles("Flat", "file", kFiles, ".tmp");
+    }
+    static void TearDownTestSuite() {
+        delete many;
+        many = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(many && many->RootIsTheFixture()) << "no drive letter maps to the fixture";
+        FinderWindow::SetUp();
+        ASSERT_TRUE(finder->DriveComboBox1.SetDrive(many->Root()[0]));
+        Masks({{"*.tmp", false}});
+    }
+    static std::string Name(int i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Flat\\file%05d.tmp", i);
+        return name;
+    }
+    static FixtureDrive* many;
+};
+FixtureDrive* FinderOnManyFiles::many = nullptr;
+
+// The walk asks whether to stop at every entry: a stop in the middle of a large
+// directory neither waits for the rest of its listing nor lists it.
+TEST_F(FinderOnManyFiles, StopInTheMiddleOfADirectoryReturnsAtOnce) {
+    finder->Button3Click();
+    const ULONGLONG end = GetTickCount64() + 60000;
+    while (finder->Searching() && finder->ListView2.Count() == 0 && GetTickCount64() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Pump();
+    }
+    ASSERT_TRUE(finder->Searching()) << "the search ended before it could be stopped";
+    const ULONGLONG start = GetTickCount64();
+    finder->Button3Click();  // "Stop"
+    const ULONGLONG waited = GetTickCount64() - start;
+    EXPECT_FALSE(finder->Searching());
+    ExpectIdleTexts();
+    const int listed = finder->ListView2.Count();
+    EXPECT_GT(listed, 0);
+    EXPECT_LT(listed, kFiles) << "the directory was listed to its end";
+    Pump();
+    EXPECT_EQ(finder->ListView2.Count(), listed) << "rows came in after the stop";
+    RecordProperty("stop_wait_ms", static_cast<int>(waited));
+    std::printf("stop waited %llu ms with %d of %d rows listed\n", waited, listed, kFiles);
 }
 
 }  // namespace
