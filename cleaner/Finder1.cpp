@@ -1,5 +1,6 @@
 #include "cleaner/Finder1.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <vector>
 
@@ -14,8 +15,19 @@ TFinder* Finder = nullptr;
 
 namespace {
 
-constexpr UINT kSearchMessage = WM_APP + 8;
+constexpr UINT kWorkerMessage = WM_APP + 8;
 const char* const kCaption = " VozaZuzoRavir";
+
+// One take of found paths adds rows for about this long, so that the window answers
+// everything else within a few tens of milliseconds while rows pour in.
+constexpr auto kTakeBudget = std::chrono::milliseconds(15);
+// Rows are added in portions of this many while the budget lasts.
+constexpr std::size_t kPortion = 128;
+// How often the found list is brought up to date while rows come: under Wine a visible
+// list takes tens of milliseconds to take a new count, too slow to pay at every take.
+constexpr auto kShowEvery = std::chrono::milliseconds(500);
+// The pace of takes while the window keeps up: the caption's progress, at most.
+constexpr DWORD kWorkerInterval = 50;
 
 }  // namespace
 
@@ -33,7 +45,7 @@ TFinder::TFinder()
       Button5(*this, {461, 168, 75, 25}, "Close"),
       Button6(*this, {0, 182, 55, 17}, "Select all"),
       Button7(*this, {56, 182, 63, 17}, "Deselect all"),
-      worker_(Handle(), kSearchMessage) {
+      worker_(Handle(), kWorkerMessage, kWorkerInterval) {
     OnCreate = [this] { FormCreate(); };
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
@@ -43,8 +55,8 @@ TFinder::TFinder()
     Button6.OnClick = [this] { Button6Click(); };
     Button7.OnClick = [this] { Button7Click(); };
     OnMessage = [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-        if (msg == kSearchMessage) {
-            SearchMessage(wp, lp);
+        if (msg == kWorkerMessage) {
+            WorkerMessage(wp, lp);
             result = 0;
             return true;
         }
@@ -119,48 +131,88 @@ void TFinder::Button3Click() {
         Button3.SetCaption("Stop");
         Button4.SetEnabled(false);
         SetCaption(std::string(kCaption) + " - " + ProgressText({}));
+        ListView2.BeginUpdate();
+        // The first rows show soon; later ones every kShowEvery.
+        rateSince_ = Clock::now();
+        shownAt_ = rateSince_ - kShowEvery + std::chrono::milliseconds(100);
+        takenSince_ = 0;
         worker_.Start([search = search_.get()](const std::function<bool()>& stopped,
-                                               const std::function<void()>& notify) { search->Run(stopped, notify); });
+                                               const std::function<void()>& notify) {
+            search->Run(stopped, notify);
+            search->AwaitTaken(stopped, notify);
+        });
     } catch (...) {
-        EndSearch();
+        if (search_) EndSearch(true);
+        ui::SetScreenCursor(ui::ScreenCursor::Default);
         throw;
     }
 }
 
-void TFinder::SearchMessage(WPARAM wp, LPARAM lp) {
-    if (worker_.Receive(wp, lp, [this] { TakeFound(); }) != ui::Worker::Delivery::Ended) return;
-    EndSearch();
+void TFinder::WorkerMessage(WPARAM wp, LPARAM lp) {
+    if (worker_.Receive(wp, lp, [this] { return search_ && TakeFound(); }) != ui::Worker::Delivery::Ended) return;
+    if (search_) EndSearch(true);
     if (worker_.Error()) std::rethrow_exception(worker_.Error());
 }
 
-void TFinder::TakeFound() {
-    if (!search_) return;
-    JunkSearch::Batch batch = search_->Take();
-    std::vector<ui::ListRow> rows;
-    rows.reserve(batch.paths.size());
-    for (std::string& path : batch.paths) rows.push_back(ui::ListRow{std::move(path), {}, false});
-    if (!rows.empty()) {
-        ListView2.AddRows(std::move(rows));
-        // Now, so that the cost of showing them falls in this take, which the worker's pace allows for.
-        ListView2.Update();
+// One bounded take: either the list brought up to date, or rows added for about the
+// take's budget, the rest left waiting for the next take. True when rows wait.
+bool TFinder::TakeFound() {
+    const Clock::time_point start = Clock::now();
+    if (start - shownAt_ >= kShowEvery) {
+        ShowFound();
+        return search_->Waiting() > 0;
     }
-    // After the caption: setting a list's column header costs the list view a
-    // redraw of all rows, far too slow to repeat while they come in.
-    if (worker_.Running()) SetCaption(std::string(kCaption) + " - " + ProgressText(batch.progress));
+    std::size_t taken = 0;
+    do {
+        JunkSearch::Batch batch = search_->Take(kPortion);
+        if (batch.paths.empty()) break;
+        std::vector<ui::ListRow> rows;
+        rows.reserve(batch.paths.size());
+        for (std::string& path : batch.paths) rows.push_back(ui::ListRow{std::move(path), {}, false});
+        taken += rows.size();
+        ListView2.AddRows(std::move(rows));
+    } while (Clock::now() - start < kTakeBudget);
+    // The walk may run ahead of the list by about a second of the window's work.
+    takenSince_ += taken;
+    const Clock::time_point now = Clock::now();
+    if (now - rateSince_ >= std::chrono::seconds(1)) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - rateSince_).count();
+        search_->SetTakenPerSecond(static_cast<std::size_t>(takenSince_ * 1000 / static_cast<unsigned long long>(ms)));
+        rateSince_ = now;
+        takenSince_ = 0;
+    }
+    return search_->Waiting() > 0;
+}
+
+void TFinder::ShowFound() {
+    ListView2.Update();
+    // The caption, not the list's column header: setting a header costs the list
+    // view a redraw of all rows, far too slow to repeat while they come in.
+    SetCaption(std::string(kCaption) + " - " + ProgressText(search_->Take(0).progress));
+    shownAt_ = Clock::now();
 }
 
 void TFinder::StopSearch() {
     if (!worker_.Running()) return;
     worker_.Stop();
-    EndSearch();
+    EndSearch(false);
 }
 
 // Every text back to its design, and the default cursor, however the search ended.
-void TFinder::EndSearch() {
+// After a stop, paths found but not yet listed are dropped: listing them could hold
+// the window for as long as a second.
+void TFinder::EndSearch(bool takeTheRest) {
     ui::SetScreenCursor(ui::ScreenCursor::Default);
     Button3.SetCaption("Find NOW");
     Button4.SetEnabled(true);
-    TakeFound();
+    if (takeTheRest) {
+        JunkSearch::Batch rest = search_->Take();
+        std::vector<ui::ListRow> rows;
+        rows.reserve(rest.paths.size());
+        for (std::string& path : rest.paths) rows.push_back(ui::ListRow{std::move(path), {}, false});
+        ListView2.AddRows(std::move(rows));
+    }
+    ListView2.EndUpdate();
     SetCaption(kCaption);
     search_.reset();
     CurrentMask.clear();

@@ -1,6 +1,7 @@
 // The disk cleaner: a list of file masks, the files they match on one drive, and
 // their deletion.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -45,13 +46,20 @@ public:
     bool Searching() const { return worker_.Running(); }
 
 private:
-    void SearchMessage(WPARAM wp, LPARAM lp);
-    void TakeFound();
+    using Clock = std::chrono::steady_clock;
+
+    void WorkerMessage(WPARAM wp, LPARAM lp);
+    bool TakeFound();
+    void ShowFound();
+    // Stops a search and waits for it (at most one call of the directory search).
     void StopSearch();
-    void EndSearch();
+    void EndSearch(bool takeTheRest);
 
     std::string programDirectory_;
     std::unique_ptr<JunkSearch> search_;
+    Clock::time_point shownAt_;    // when the found list was last brought up to date
+    Clock::time_point rateSince_;  // the rows taken since then measure the window's pace
+    std::size_t takenSince_ = 0;
     ui::Worker worker_;  // after search_: its thread stops before the search goes
 };
 

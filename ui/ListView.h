@@ -8,6 +8,7 @@
 // in that order. Check marks, further columns and the selection go with their row.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,7 +46,8 @@ public:
     int Count() const;
     // Adds a row and returns its position.
     int Add(const std::string& caption, std::vector<std::string> columns = {}, bool checked = false);
-    // Many rows at once, sorted in once (a worker's batch).
+    // Many rows at once (a worker's batch): k rows into a list of n cost about
+    // k log n compares, and the positions are counted once for the whole batch.
     void AddRows(std::vector<ListRow> rows);
     void Delete(int position);
     void Clear();
@@ -69,6 +71,11 @@ public:
 
     // Brings the control up to date with the rows now, instead of at its next message.
     void Update() { Flush(); }
+    // Between these the control is not brought up to date by itself after each change
+    // (under Wine a visible list takes tens of milliseconds to take a new count), only
+    // by Update, by EndUpdate, or when it is asked anything (a paint, a click).
+    void BeginUpdate() { ++updating_; }
+    void EndUpdate();
 
     // The user ticked or cleared a row's check box.
     std::function<void(int position)> OnCheck;
@@ -91,6 +98,9 @@ private:
         const ListRow& At(int position) const;
         const std::wstring& KeyAt(int position) const;
         void Insert(int position, Entry row);
+        // Each row behind those of equal key, in one pass; the tracked positions
+        // (-1: none) follow their rows.
+        void InsertSorted(std::vector<Entry> rows, std::initializer_list<int*> tracked);
         Entry Take(int position);
         void Clear();
         // First position whose caption sorts after / not before `key`.
@@ -99,6 +109,7 @@ private:
 
     private:
         std::pair<size_t, size_t> Locate(int position) const;
+        void CountStarts();
         std::vector<std::vector<Entry>> blocks_;
         std::vector<int> starts_;  // position of each block's first row
         int count_ = 0;
@@ -127,6 +138,7 @@ private:
     ListOptions options_;
     Rows rows_;
     bool stale_ = false;         // the control has not yet been told of a change
+    int updating_ = 0;           // BeginUpdate calls not yet ended
     int selected_ = -1;          // while stale, the positions the selection and focus
     int focused_ = -1;           // belong on; otherwise the control's own
     int shownSelected_ = -1;     // what the control held before the change

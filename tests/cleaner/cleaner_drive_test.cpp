@@ -412,7 +412,7 @@ TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
     int results = 0;
     bool ended = false;
     window.onMessage = [&](WPARAM wp, LPARAM lp) {
-        switch (worker.Receive(wp, lp, [] {})) {
+        switch (worker.Receive(wp, lp, [] { return false; })) {
         case ui::Worker::Delivery::Results: ++results; break;
         case ui::Worker::Delivery::Ended: ended = true; break;
         case ui::Worker::Delivery::Stale: break;
@@ -436,7 +436,7 @@ TEST(Worker, StopEndsTheJobAndLeavesItsMessagesStale) {
     ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 0);
     std::vector<ui::Worker::Delivery> deliveries;
     int taken = 0;
-    window.onMessage = [&](WPARAM wp, LPARAM lp) { deliveries.push_back(worker.Receive(wp, lp, [&] { ++taken; })); };
+    window.onMessage = [&](WPARAM wp, LPARAM lp) { deliveries.push_back(worker.Receive(wp, lp, [&] { ++taken; return false; })); };
     bool sawStop = false;
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) {
         while (!stopped()) notify(), Sleep(1);
@@ -460,7 +460,7 @@ TEST(Worker, WhatTheJobThrowsComesWithTheEnd) {
     ui::Worker worker(window.Handle(), WorkerWindow::kMessage);
     bool ended = false;
     window.onMessage = [&](WPARAM wp, LPARAM lp) {
-        ended = worker.Receive(wp, lp, [] {}) == ui::Worker::Delivery::Ended;
+        ended = worker.Receive(wp, lp, [] { return false; }) == ui::Worker::Delivery::Ended;
     };
     worker.Start([](const std::function<bool()>&, const std::function<void()>&) { throw std::runtime_error("boom"); });
     ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 5000));
@@ -484,6 +484,7 @@ TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
             JunkSearch::Batch batch = search.Take();
             paths.insert(paths.end(), batch.paths.begin(), batch.paths.end());
             last = batch.progress;
+            return false;
         });
         ended = d == ui::Worker::Delivery::Ended;
     };

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cleaner/Finder1.h"
@@ -29,6 +31,39 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
     return v;
 }
+
+// Sends a window a message every 100 ms from a thread of its own and keeps the
+// longest it took to answer: how long the window thread was held.
+class Pinger {
+public:
+    explicit Pinger(HWND window) : window_(window), thread_([this] { Run(); }) {}
+    Pinger(const Pinger&) = delete;
+    Pinger& operator=(const Pinger&) = delete;
+    ~Pinger() { Stop(); }
+    void Stop() {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    ULONGLONG Worst() const { return worst_; }
+    int Answers() const { return answers_; }
+
+private:
+    void Run() {
+        while (!done_) {
+            const ULONGLONG start = GetTickCount64();
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result)) ++answers_;
+            const ULONGLONG took = GetTickCount64() - start;
+            if (took > worst_) worst_ = took;
+            if (took < 100) Sleep(static_cast<DWORD>(100 - took));
+        }
+    }
+    HWND window_;
+    std::atomic<bool> done_{false};
+    std::atomic<ULONGLONG> worst_{0};
+    std::atomic<int> answers_{0};
+    std::thread thread_;
+};
 
 RECT ClientPlace(HWND child) {
     RECT r;
@@ -357,6 +392,27 @@ protected:
     static FixtureDrive* many;
 };
 FixtureDrive* FinderOnManyFiles::many = nullptr;
+
+TEST_F(FinderOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering) {
+    Pinger pinger(finder->Handle());
+    const ULONGLONG start = GetTickCount64();
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch(180000));
+    const ULONGLONG took = GetTickCount64() - start;
+    pinger.Stop();
+    ExpectIdleTexts();
+    ASSERT_EQ(finder->ListView2.Count(), kFiles);
+    const std::string root = LowerAsciiLetters(many->Root());
+    for (int i = 0; i < kFiles; ++i) ASSERT_EQ(finder->ListView2.CaptionAt(i), root + LowerAsciiLetters(Name(i)));
+    RecordProperty("search_ms", static_cast<int>(took));
+    RecordProperty("worst_answer_ms", static_cast<int>(pinger.Worst()));
+    std::printf("search of %d matches: %llu ms, worst answer %llu ms\n", kFiles, took, pinger.Worst());
+    // Loosely, and only where the search lasted long enough to tell.
+    if (took >= 500) {
+        EXPECT_GE(pinger.Answers(), 2) << "in " << took << " ms";
+        EXPECT_LT(pinger.Worst(), 2000u) << "of " << took << " ms";
+    }
+}
 
 // The walk asks whether to stop at every entry: a stop in the middle of a large
 // directory neither waits for the rest of its listing nor lists it.

@@ -222,7 +222,23 @@ TEST_F(ListViewTest, AgreesWithAWholeStableSortAfterEveryChange) {
         ASSERT_EQ(at, expected);
     }
     compare("after adding");
-    for (int step = 0; step < 200; ++step) {
+    // The selected row is followed through every change, by its tag.
+    std::string selectedTag;
+    auto checkSelection = [&](int step) {
+        const int selected = list.Selected();
+        if (selectedTag.empty()) {
+            ASSERT_EQ(selected, -1) << "step " << step;
+            return;
+        }
+        ASSERT_GE(selected, 0) << "step " << step;
+        ASSERT_EQ(list.ColumnAt(selected, 1), selectedTag) << "step " << step;
+    };
+    for (int step = 0; step < 240; ++step) {
+        if (step % 10 == 0 && !model.empty()) {
+            const int pick = static_cast<int>(random() % model.size());
+            list.Select(pick);
+            selectedTag = model[pick].tag;
+        }
         const int choice = static_cast<int>(random() % 4);
         const int at = static_cast<int>(random() % model.size());
         if (choice == 0) {
@@ -231,11 +247,13 @@ TEST_F(ListViewTest, AgreesWithAWholeStableSortAfterEveryChange) {
             model[at].caption = c;
             sortModel();
         } else if (choice == 1) {
+            if (model[at].tag == selectedTag) selectedTag.clear();
             list.Delete(at);
             model.erase(model.begin() + at);
         } else if (choice == 2) {
+            // Now and then a batch larger than a block, split while it goes in.
             std::vector<ui::ListRow> rows;
-            for (int n = 0; n < 20; ++n) {
+            for (int n = step % 3 == 0 ? 700 : 20; n > 0; --n) {
                 rows.push_back({caption(), {std::to_string(tags)}});
                 model.push_back({rows.back().caption, std::to_string(tags++)});
             }
@@ -247,6 +265,7 @@ TEST_F(ListViewTest, AgreesWithAWholeStableSortAfterEveryChange) {
             model.push_back({c, tag});
             sortModel();
         }
+        checkSelection(step);
         if (step % 20 == 0) compare(("step " + std::to_string(step)).c_str());
     }
     compare("at the end");
