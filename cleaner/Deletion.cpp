@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "system/Text.h"
 
@@ -105,14 +106,17 @@ RowProblem RowProblemOnDisk(const std::string& row) {
     return RowProblem::None;
 }
 
-std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows,
-                                   const std::function<unsigned long(const std::string& path)>& deletePath) {
+std::optional<RefusedRow> DeleteRow(const std::string& row, const DeleteFunction& deletePath) {
+    const RowProblem problem = RowProblemOnDisk(row);
+    if (problem != RowProblem::None) return RefusedRow{row, problem};
+    if (deletePath(row) != 0) return RefusedRow{row, RowProblem::NotDeleted};
+    return std::nullopt;
+}
+
+std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows, const DeleteFunction& deletePath) {
     std::vector<RefusedRow> refused;
-    for (const std::string& row : rows) {
-        RowProblem problem = RowProblemOnDisk(row);
-        if (problem == RowProblem::None && deletePath(row) != 0) problem = RowProblem::NotDeleted;
-        if (problem != RowProblem::None) refused.push_back({row, problem});
-    }
+    for (const std::string& row : rows)
+        if (std::optional<RefusedRow> r = DeleteRow(row, deletePath)) refused.push_back(std::move(*r));
     return refused;
 }
 
@@ -120,4 +124,26 @@ std::string RefusalMessage(const std::vector<RefusedRow>& refused) {
     std::string text = refused.size() == 1 ? "This row was not deleted:" : "These rows were not deleted:";
     for (const RefusedRow& r : refused) text += "\n" + r.row + " (" + ProblemText(r.problem) + ")";
     return text;
+}
+
+std::string DeletionProgressText(std::size_t done, std::size_t total) {
+    return "deleted " + std::to_string(done) + " of " + std::to_string(total);
+}
+
+RowDeletion::RowDeletion(std::vector<std::string> rows, DeleteFunction deletePath)
+    : rows_(std::move(rows)), deletePath_(std::move(deletePath)) {
+    if (!deletePath_)
+        deletePath_ = [](const std::string& path) { return DeletePath(kDeleteAllFlags, path, ""); };
+}
+
+void RowDeletion::Run(const std::function<bool()>& stopped, const std::function<void()>& notify) {
+    deleted_.assign(rows_.size(), false);
+    refused_.clear();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (stopped()) break;
+        if (std::optional<RefusedRow> r = DeleteRow(rows_[i], deletePath_)) refused_.push_back(std::move(*r));
+        else deleted_[i] = true;
+        done_ = i + 1;
+        notify();
+    }
 }

@@ -1,7 +1,10 @@
 // Deleting the found list's files: through the shell where its path rules name the
 // same file, directly by the long form where they would not.
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +35,44 @@ struct RefusedRow {
     RowProblem problem;
 };
 
-// Hands every row that names an existing file to deletePath, in order, and returns
-// the rows it refused and those whose deletion gave an error (not 0).
-std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows,
-                                   const std::function<unsigned long(const std::string& path)>& deletePath);
+using DeleteFunction = std::function<unsigned long(const std::string& path)>;
+
+// One row: deletes it when it names an existing file. Nothing when that went
+// through; otherwise why the row was refused or its deletion failed.
+std::optional<RefusedRow> DeleteRow(const std::string& row, const DeleteFunction& deletePath);
+
+// DeleteRow for every row, in order: the rows refused and those whose deletion gave
+// an error (not 0).
+std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows, const DeleteFunction& deletePath);
 
 // One message for all refused rows, one row a line.
 std::string RefusalMessage(const std::vector<RefusedRow>& refused);
+
+// "deleted 3 of 20"
+std::string DeletionProgressText(std::size_t done, std::size_t total);
+
+// "Delete ALL" on a worker thread: the rows in order, each through DeleteRow.
+class RowDeletion {
+public:
+    explicit RowDeletion(std::vector<std::string> rows, DeleteFunction deletePath = nullptr);
+
+    // Worker thread: deletes row after row; asks stopped() before each and ends
+    // there once it holds; calls notify() after each.
+    void Run(const std::function<bool()>& stopped, const std::function<void()>& notify);
+
+    // Any thread: rows done (deleted, refused or kept) so far, and all rows.
+    std::size_t Done() const { return done_.load(); }
+    std::size_t Total() const { return rows_.size(); }
+
+    // Once Run has returned: whether the row at each position was deleted, and the
+    // rows refused or not deleted, in list order.
+    const std::vector<bool>& Deleted() const { return deleted_; }
+    const std::vector<RefusedRow>& Refused() const { return refused_; }
+
+private:
+    std::vector<std::string> rows_;
+    DeleteFunction deletePath_;
+    std::atomic<std::size_t> done_{0};
+    std::vector<bool> deleted_;
+    std::vector<RefusedRow> refused_;
+};

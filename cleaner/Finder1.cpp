@@ -60,11 +60,14 @@ TFinder::TFinder()
             result = 0;
             return true;
         }
-        // The close box: a running search stops first; the form then hides.
-        if (msg == WM_CLOSE) StopSearch();
+        // The close box: a running search or deletion stops first; the form then hides.
+        if (msg == WM_CLOSE) {
+            const std::string notDeleted = StopWork();
+            if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
+        }
         return false;
     };
-    OnDestroy = [this] { StopSearch(); };
+    OnDestroy = [this] { StopWork(); };
 }
 
 void TFinder::FormCreate() {
@@ -104,14 +107,16 @@ void TFinder::Button7Click() {
 }
 
 void TFinder::Button5Click() {
-    StopSearch();
+    const std::string notDeleted = StopWork();
     SaveMasks();  // a failed save keeps the window open, with its error shown
     Close();
+    if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
 }
 
 void TFinder::Button3Click() {
-    if (worker_.Running()) {
-        StopSearch();
+    if (Deleting()) return;
+    if (Searching()) {
+        StopWork();
         return;
     }
     ui::SetScreenCursor(ui::ScreenCursor::HourGlass);
@@ -149,9 +154,18 @@ void TFinder::Button3Click() {
 }
 
 void TFinder::WorkerMessage(WPARAM wp, LPARAM lp) {
-    if (worker_.Receive(wp, lp, [this] { return search_ && TakeFound(); }) != ui::Worker::Delivery::Ended) return;
+    const ui::Worker::Delivery delivery = worker_.Receive(wp, lp, [this] {
+        if (search_) return TakeFound();
+        if (deletion_)
+            SetCaption(std::string(kCaption) + " - " + DeletionProgressText(deletion_->Done(), deletion_->Total()));
+        return false;
+    });
+    if (delivery != ui::Worker::Delivery::Ended) return;
+    std::string notDeleted;
     if (search_) EndSearch(true);
+    if (deletion_) notDeleted = EndDeletion();
     if (worker_.Error()) std::rethrow_exception(worker_.Error());
+    if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
 }
 
 // One bounded take: either the list brought up to date, or rows added for about the
@@ -192,10 +206,12 @@ void TFinder::ShowFound() {
     shownAt_ = Clock::now();
 }
 
-void TFinder::StopSearch() {
-    if (!worker_.Running()) return;
+std::string TFinder::StopWork() {
+    if (!worker_.Running()) return {};
     worker_.Stop();
-    EndSearch(false);
+    if (search_) EndSearch(false);
+    if (deletion_) return EndDeletion();
+    return {};
 }
 
 // Every text back to its design, and the default cursor, however the search ended.
@@ -219,10 +235,42 @@ void TFinder::EndSearch(bool takeTheRest) {
 }
 
 void TFinder::Button4Click() {
+    if (Deleting()) {
+        const std::string notDeleted = StopWork();
+        if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
+        return;
+    }
+    if (worker_.Running()) return;
     std::vector<std::string> rows;
+    rows.reserve(static_cast<std::size_t>(ListView2.Count()));
     for (int i = 0; i < ListView2.Count(); ++i) rows.push_back(ListView2.CaptionAt(i));
-    const std::vector<RefusedRow> refused =
-        DeleteRows(rows, [](const std::string& path) { return DeletePath(kDeleteAllFlags, path, ""); });
-    ListView2.Clear();
-    if (!refused.empty()) throw std::runtime_error(RefusalMessage(refused));
+    if (rows.empty()) return;
+    deletion_ = std::make_unique<RowDeletion>(std::move(rows));
+    // The rows stay as they are while they are deleted in their order.
+    ListView2.SetEditable(false);
+    Button4.SetCaption("Stop");
+    Button3.SetEnabled(false);
+    SetCaption(std::string(kCaption) + " - " + DeletionProgressText(0, deletion_->Total()));
+    worker_.Start([deletion = deletion_.get()](const std::function<bool()>& stopped,
+                                               const std::function<void()>& notify) { deletion->Run(stopped, notify); });
+}
+
+// Every text back to its design. The list is emptied once every row was done;
+// after a stop it keeps the rows whose files are still there. Returns the message
+// naming the rows refused or kept, empty when there are none.
+std::string TFinder::EndDeletion() {
+    Button4.SetCaption("Delete ALL");
+    Button3.SetEnabled(true);
+    ListView2.SetEditable(true);
+    SetCaption(kCaption);
+    const std::unique_ptr<RowDeletion> deletion = std::move(deletion_);
+    if (deletion->Done() == deletion->Total()) {
+        ListView2.Clear();
+    } else {
+        const std::vector<bool>& deleted = deletion->Deleted();
+        ListView2.DeleteIf([&](int position) {
+            return static_cast<std::size_t>(position) < deleted.size() && deleted[static_cast<std::size_t>(position)];
+        });
+    }
+    return deletion->Refused().empty() ? std::string() : RefusalMessage(deletion->Refused());
 }

@@ -170,6 +170,32 @@ void ListView::Rows::InsertSorted(std::vector<Entry> rows, std::initializer_list
     for (const Mark& m : marks) *m.position = starts_[m.block] + static_cast<int>(m.index);
 }
 
+void ListView::Rows::EraseIf(const std::function<bool(int position)>& doomed, std::initializer_list<int*> tracked) {
+    std::vector<int> before(tracked.size());
+    std::transform(tracked.begin(), tracked.end(), before.begin(), [](int* p) { return *p; });
+    for (int* p : tracked) *p = -1;
+    int position = 0, kept = 0;
+    std::vector<std::vector<Entry>> blocks;
+    for (std::vector<Entry>& block : blocks_) {
+        std::vector<Entry> keep;
+        for (Entry& row : block) {
+            if (!doomed(position)) {
+                size_t i = 0;
+                for (int* p : tracked) {
+                    if (before[i] == position) *p = kept;
+                    ++i;
+                }
+                keep.push_back(std::move(row));
+                ++kept;
+            }
+            ++position;
+        }
+        if (!keep.empty()) blocks.push_back(std::move(keep));
+    }
+    blocks_ = std::move(blocks);
+    CountStarts();
+}
+
 void ListView::Rows::Clear() {
     blocks_.clear();
     starts_.clear();
@@ -316,6 +342,12 @@ void ListView::AddRows(std::vector<ListRow> rows) {
         for (ListRow& row : rows) entries.push_back(Entry{.key = Widen(row.caption), .row = std::move(row)});
         rows_.InsertSorted(std::move(entries), {&selected_, &focused_, &editing_});
     }
+    EndChange();
+}
+
+void ListView::DeleteIf(const std::function<bool(int position)>& doomed) {
+    BeginChange();
+    rows_.EraseIf(doomed, {&selected_, &focused_, &editing_});
     EndChange();
 }
 

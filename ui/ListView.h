@@ -50,6 +50,8 @@ public:
     // k log n compares, and the positions are counted once for the whole batch.
     void AddRows(std::vector<ListRow> rows);
     void Delete(int position);
+    // Deletes every row for which `doomed` (given its position) is true, in one pass.
+    void DeleteIf(const std::function<bool(int position)>& doomed);
     void Clear();
 
     std::string CaptionAt(int position) const;
@@ -77,6 +79,9 @@ public:
     void BeginUpdate() { ++updating_; }
     void EndUpdate();
 
+    // Whether the user may edit captions in place (the design's choice to begin with).
+    void SetEditable(bool editable) { options_.editable = editable; }
+
     // The user ticked or cleared a row's check box.
     std::function<void(int position)> OnCheck;
 
@@ -101,6 +106,9 @@ private:
         // Each row behind those of equal key, in one pass; the tracked positions
         // (-1: none) follow their rows.
         void InsertSorted(std::vector<Entry> rows, std::initializer_list<int*> tracked);
+        // Drops the rows whose position `doomed` names; the tracked positions follow
+        // their rows, or become -1 when theirs was dropped.
+        void EraseIf(const std::function<bool(int position)>& doomed, std::initializer_list<int*> tracked);
         Entry Take(int position);
         void Clear();
         // First position whose caption sorts after / not before `key`.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,6 +15,8 @@
 
 #include "cleaner/Finder1.h"
 #include "cleaner/RowCheck.h"
+#include "system/Handle.h"
+#include "system/Text.h"
 #include "tests/cleaner/fixture_drive.h"
 #include "ui/Application.h"
 #include "ui/Cursor.h"
@@ -31,6 +34,43 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
     return v;
 }
+
+// Reads and answers, from a thread of its own, every error box the test thread opens.
+class ErrorBoxes {
+public:
+    ErrorBoxes() : thread_([this] { Watch(); }) {}
+    ErrorBoxes(const ErrorBoxes&) = delete;
+    ErrorBoxes& operator=(const ErrorBoxes&) = delete;
+    ~ErrorBoxes() {
+        done_ = true;
+        thread_.join();
+    }
+    std::vector<std::string> Texts() {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+
+private:
+    void Watch() {
+        while (!done_) {
+            if (HWND box = FindWindowW(L"#32770", L"Tockmere"); box && IsWindowVisible(box)) {
+                std::wstring text(1 << 20, L'\0');
+                text.resize(static_cast<size_t>(GetDlgItemTextW(box, 0xFFFF, text.data(), static_cast<int>(text.size()))));
+                {
+                    std::lock_guard lock(mutex_);
+                    texts_.push_back(Narrow(text));
+                }
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(10);
+            }
+            Sleep(10);
+        }
+    }
+    std::atomic<bool> done_{false};
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+    std::thread thread_;
+};
 
 // Sends a window a message every 100 ms from a thread of its own and keeps the
 // longest it took to answer: how long the window thread was held.
@@ -102,6 +142,24 @@ protected:
         }
         Pump();
         return true;
+    }
+    // Pumps until the deletion has ended.
+    bool WaitForDeletion(DWORD timeoutMs = 60000) {
+        const ULONGLONG end = GetTickCount64() + timeoutMs;
+        while (finder->Deleting()) {
+            if (GetTickCount64() > end) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump();
+        }
+        Pump();
+        return true;
+    }
+    // N of " VozaZuzoRavir - deleted N of M" while a deletion runs; -1 otherwise.
+    int DeletedSoFar() const {
+        unsigned done = 0, total = 0;
+        return std::sscanf(finder->Caption().c_str(), " VozaZuzoRavir - deleted %u of %u", &done, &total) == 2
+                   ? static_cast<int>(done)
+                   : -1;
     }
     void ExpectIdleTexts() {
         EXPECT_EQ(finder->Button3.Caption(), "Find NOW");
@@ -311,14 +369,18 @@ TEST_F(FinderOnFixture, DeleteAllDeletesListedFilesAndListsRefusedRowsInOneMessa
     for (const std::string& row : Captions(finder->ListView2)) ASSERT_EQ(row.rfind(lowerRoot, 0), 0u) << row;
     ASSERT_TRUE(drive.RootIsTheFixture());
     const auto before = drive.Listing();
-    std::string message;
-    try {
-        finder->Button4Click();
-    } catch (const std::runtime_error& e) {
-        message = e.what();
-    }
-    EXPECT_EQ(message, "These rows were not deleted:\n" + lowerRoot + "*.txt (holds a wildcard)\n" + lowerRoot +
-                           "sub (is not an existing file)");
+    ErrorBoxes boxes;
+    finder->Button4Click();
+    // On the worker: the handler returned at once.
+    EXPECT_EQ(finder->Button4.Caption(), "Stop");
+    EXPECT_FALSE(finder->Button3.Enabled());
+    EXPECT_EQ(finder->Caption(), " VozaZuzoRavir - deleted 0 of 5");
+    ASSERT_TRUE(WaitForDeletion());
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"These rows were not deleted:\n" + lowerRoot +
+                                                      "*.txt (holds a wildcard)\n" + lowerRoot +
+                                                      "sub (is not an existing file)"});
+    ExpectIdleTexts();
+    EXPECT_EQ(finder->Button4.Caption(), "Delete ALL");
     EXPECT_EQ(finder->ListView2.Count(), 0);
     auto expected = before;
     for (const char* gone : {"B.TMP", "Sub\\c.tmp", "note.bak"}) EXPECT_EQ(expected.erase(gone), 1u) << gone;
@@ -353,7 +415,10 @@ TEST_F(FinderOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
 
     ASSERT_TRUE(drive.RootIsTheFixture());
     const auto before = drive.Listing();
-    EXPECT_NO_THROW(finder->Button4Click());
+    ErrorBoxes boxes;
+    finder->Button4Click();
+    ASSERT_TRUE(WaitForDeletion());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
     EXPECT_EQ(finder->ListView2.Count(), 0);
     auto expected = before;
     for (const std::string& gone : {std::string("a.tmp"), std::string("B.TMP"), std::string("Sub\\c.tmp"), cjk,
@@ -362,6 +427,120 @@ TEST_F(FinderOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
         EXPECT_EQ(expected.erase(gone), 1u) << gone;
     EXPECT_EQ(drive.Listing(), expected);
     EXPECT_TRUE(expected.count("o\\x.tmp") && expected.count("app.log") && expected.count("notes.txt"));
+}
+
+
+// A row that names nothing and sorts before every file of the fixture: refused.
+class FinderDeletingMany : public FinderOnFixture {
+protected:
+    static constexpr int kFiles = 1500;
+    void SetUp() override {
+        FinderOnFixture::SetUp();
+        if (HasFatalFailure()) return;
+        drive.Tree().Dir("Many");
+        drive.Tree().NumberedFiles("Many", "F", kFiles, ".del");
+        Masks({{"*.del", false}});
+        finder->Button3Click();
+        ASSERT_TRUE(WaitForSearch(60000));
+        ASSERT_EQ(finder->ListView2.Count(), kFiles);
+        missing = lowerRoot + "many\\a-missing.del";
+        finder->ListView2.Add(missing);
+        ASSERT_EQ(finder->ListView2.CaptionAt(0), missing);
+        for (const std::string& row : Captions(finder->ListView2)) ASSERT_EQ(row.rfind(lowerRoot, 0), 0u) << row;
+        ASSERT_TRUE(drive.RootIsTheFixture());
+    }
+    static std::string Name(int i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Many\\F%05d.del", i);
+        return name;
+    }
+    std::string Row(int i) const { return LowerAsciiLetters(drive.Root() + Name(i)); }
+    // The fixture's files of the many still on disk, by number.
+    std::vector<int> Left() const {
+        std::vector<int> left;
+        for (const auto& [path, size] : drive.Listing()) {
+            int i = -1;
+            if (std::sscanf(path.c_str(), "Many\\F%05d.del", &i) == 1) left.push_back(i);
+        }
+        std::sort(left.begin(), left.end());
+        return left;
+    }
+    std::string missing;
+};
+
+TEST_F(FinderDeletingMany, StoppedHalfWayTheRowsNotDeletedStayListed) {
+    ui::Timer timer(*finder, 50, false);
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.SetEnabled(true);
+    finder->Button4Click();
+    EXPECT_EQ(finder->Button4.Caption(), "Stop");
+    EXPECT_FALSE(finder->Button3.Enabled());
+    finder->Button3Click();  // a search cannot start meanwhile
+    EXPECT_FALSE(finder->Searching());
+    const ULONGLONG end = GetTickCount64() + 60000;
+    while (finder->Deleting() && DeletedSoFar() < kFiles / 3 && GetTickCount64() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Pump();
+    }
+    ASSERT_TRUE(finder->Deleting()) << "the deletion ended before it could be stopped";
+    std::string message;
+    try {
+        finder->Button4Click();  // "Stop"
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    EXPECT_FALSE(finder->Deleting());
+    ExpectIdleTexts();
+    EXPECT_EQ(finder->Button4.Caption(), "Delete ALL");
+    EXPECT_EQ(message, "This row was not deleted:\n" + missing + " (is not an existing file)");
+    EXPECT_GT(ticks, 0);
+
+    // Deleted in list order: the files left are the last ones, and the list holds
+    // exactly them and the refused row.
+    const std::vector<int> left = Left();
+    ASSERT_FALSE(left.empty());
+    EXPECT_LT(left.size(), static_cast<size_t>(kFiles)) << "nothing was deleted";
+    for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(left[i], kFiles - static_cast<int>(left.size() - i));
+    std::vector<std::string> expected = {missing};
+    for (int i : left) expected.push_back(Row(i));
+    EXPECT_EQ(Captions(finder->ListView2), expected);
+
+    // "Delete ALL" again deletes the rest.
+    ErrorBoxes boxes;
+    finder->Button4Click();
+    ASSERT_TRUE(WaitForDeletion());
+    EXPECT_TRUE(Left().empty());
+    EXPECT_EQ(finder->ListView2.Count(), 0);
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+}
+
+TEST_F(FinderDeletingMany, RunToItsEndTheListIsEmptiedWhileTheWindowKeepsAnswering) {
+    ErrorBoxes boxes;
+    ui::Timer timer(*finder, 50, false);
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.SetEnabled(true);
+    Pinger pinger(finder->Handle());
+    const ULONGLONG start = GetTickCount64();
+    finder->Button4Click();
+    ASSERT_TRUE(WaitForDeletion(180000));
+    const ULONGLONG took = GetTickCount64() - start;
+    pinger.Stop();
+    EXPECT_TRUE(Left().empty());
+    EXPECT_EQ(finder->ListView2.Count(), 0);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"This row was not deleted:\n" + missing +
+                                                      " (is not an existing file)"});
+    ExpectIdleTexts();
+    RecordProperty("deletion_ms", static_cast<int>(took));
+    RecordProperty("worst_answer_ms", static_cast<int>(pinger.Worst()));
+    std::printf("deletion of %d rows: %llu ms, worst answer %llu ms\n", kFiles + 1, took, pinger.Worst());
+    // Loosely, and only where the deletion lasted long enough to tell.
+    if (took >= 1000) {
+        EXPECT_GE(pinger.Answers(), 3) << "in " << took << " ms";
+        EXPECT_GE(ticks, 3);
+        EXPECT_LT(pinger.Worst(), 2000u) << "of " << took << " ms";
+    }
 }
 
 // One directory of many files, made once for the tests below.

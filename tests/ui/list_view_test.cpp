@@ -239,7 +239,7 @@ TEST_F(ListViewTest, AgreesWithAWholeStableSortAfterEveryChange) {
             list.Select(pick);
             selectedTag = model[pick].tag;
         }
-        const int choice = static_cast<int>(random() % 4);
+        const int choice = static_cast<int>(random() % 5);
         const int at = static_cast<int>(random() % model.size());
         if (choice == 0) {
             const std::string c = caption();
@@ -259,11 +259,21 @@ TEST_F(ListViewTest, AgreesWithAWholeStableSortAfterEveryChange) {
             }
             list.AddRows(rows);
             sortModel();
-        } else {
+        } else if (choice == 3) {
             const std::string c = caption(), tag = std::to_string(tags++);
             list.Add(c, {tag});
             model.push_back({c, tag});
             sortModel();
+        } else {
+            // About one row in thirty-two, in one pass.
+            std::vector<bool> doomed(model.size());
+            for (size_t i = 0; i < doomed.size(); ++i) doomed[i] = random() % 32 == 0;
+            list.DeleteIf([&](int position) { return doomed[static_cast<size_t>(position)]; });
+            std::vector<Model> kept;
+            for (size_t i = 0; i < model.size(); ++i)
+                if (!doomed[i]) kept.push_back(model[i]);
+                else if (model[i].tag == selectedTag) selectedTag.clear();
+            model = std::move(kept);
         }
         checkSelection(step);
         if (step % 20 == 0) compare(("step " + std::to_string(step)).c_str());
