@@ -106,11 +106,52 @@ RowProblem RowProblemOnDisk(const std::string& row) {
     return RowProblem::None;
 }
 
+std::string ErrorReason(unsigned long error) {
+    switch (error) {
+    case 0: return {};
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return "in use by another program";
+    case ERROR_ACCESS_DENIED: return "access denied";
+    case ERROR_WRITE_PROTECT: return "the medium is write-protected";
+    }
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = length != 0 && text ? Narrow(std::wstring_view(text, length)) : std::string();
+    if (text) LocalFree(text);
+    // One line, without its line end and full stop: it stands inside brackets.
+    if (const std::size_t end = reason.find_first_of("\r\n"); end != std::string::npos) reason.erase(end);
+    while (!reason.empty() && (reason.back() == ' ' || reason.back() == '.')) reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(error) : reason;
+}
+
+std::string ReasonKept(const std::string& row, unsigned long deleteError) {
+    const std::wstring longForm = LongPath(row);
+    const DWORD attributes = GetFileAttributesW(longForm.c_str());
+    if ((deleteError == 0 || deleteError == ERROR_ACCESS_DENIED) && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY))
+        return "read-only";
+    if (deleteError != 0) return ErrorReason(deleteError);
+    // The shell tells nothing; opening the file as a deletion does (and closing it
+    // again) shows whether another program holds it without leave to delete.
+    const HANDLE file = CreateFileW(longForm.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return ErrorReason(GetLastError());
+    CloseHandle(file);
+    return {};
+}
+
 std::optional<RefusedRow> DeleteRow(const std::string& row, const DeleteFunction& deletePath) {
     const RowProblem problem = RowProblemOnDisk(row);
     if (problem != RowProblem::None) return RefusedRow{row, problem};
-    if (deletePath(row) != 0) return RefusedRow{row, RowProblem::NotDeleted};
-    return std::nullopt;
+    const unsigned long error = deletePath(row);
+    // The shell reports nothing back: the disk tells whether the file went.
+    if (GetFileAttributesW(LongPath(row).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD gone = GetLastError();
+        if (gone == ERROR_FILE_NOT_FOUND || gone == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    }
+    return RefusedRow{row, RowProblem::NotDeleted, ReasonKept(row, error)};
 }
 
 std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows, const DeleteFunction& deletePath) {
@@ -120,9 +161,28 @@ std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows, const D
     return refused;
 }
 
+namespace {
+
+// The text cut after that many characters (whole UTF-8 sequences), with an ellipsis.
+std::string Shortened(const std::string& text, std::size_t characters) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a sequence
+        if (seen == characters) return text.substr(0, i) + "\xE2\x80\xA6";  // U+2026
+        ++seen;
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string RefusalMessage(const std::vector<RefusedRow>& refused) {
     std::string text = refused.size() == 1 ? "This row was not deleted:" : "These rows were not deleted:";
-    for (const RefusedRow& r : refused) text += "\n" + r.row + " (" + ProblemText(r.problem) + ")";
+    for (const RefusedRow& r : refused) {
+        text += "\n" + Shortened(r.row, kShownRowLength) + " (" + ProblemText(r.problem);
+        if (!r.reason.empty()) text += ": " + r.reason;
+        text += ")";
+    }
     return text;
 }
 

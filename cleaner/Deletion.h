@@ -33,20 +33,31 @@ RowProblem RowProblemOnDisk(const std::string& row);
 struct RefusedRow {
     std::string row;
     RowProblem problem;
+    std::string reason = {};  // NotDeleted: why the platform kept the file, when known
 };
 
 using DeleteFunction = std::function<unsigned long(const std::string& path)>;
 
-// One row: deletes it when it names an existing file. Nothing when that went
-// through; otherwise why the row was refused or its deletion failed.
+// Why a file is still there after its deletion: the error the deletion gave (0 when
+// it gave none, as with the shell), or what the file shows now: read-only, or held
+// open by another program. A short text for the common cases, the platform's own
+// text for any other error; empty when nothing tells.
+std::string ReasonKept(const std::string& row, unsigned long deleteError);
+
+// The reason for a platform error code, as ReasonKept gives it.
+std::string ErrorReason(unsigned long error);
+
+// One row: deletes it when it names an existing file. Nothing when the file is gone
+// afterwards; otherwise why the row was refused or its file kept.
 std::optional<RefusedRow> DeleteRow(const std::string& row, const DeleteFunction& deletePath);
 
-// DeleteRow for every row, in order: the rows refused and those whose deletion gave
-// an error (not 0).
+// DeleteRow for every row, in order: the rows refused or kept.
 std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows, const DeleteFunction& deletePath);
 
-// One message for all refused rows, one row a line.
+// One message for all refused rows, one row a line, each row's text cut after
+// kShownRowLength characters with an ellipsis.
 std::string RefusalMessage(const std::vector<RefusedRow>& refused);
+constexpr std::size_t kShownRowLength = 260;
 
 // "deleted 3 of 20"
 std::string DeletionProgressText(std::size_t done, std::size_t total);
@@ -64,8 +75,8 @@ public:
     std::size_t Done() const { return done_.load(); }
     std::size_t Total() const { return rows_.size(); }
 
-    // Once Run has returned: whether the row at each position was deleted, and the
-    // rows refused or not deleted, in list order.
+    // Once Run has returned: whether the row at each position is gone, and the rows
+    // refused or kept, in list order.
     const std::vector<bool>& Deleted() const { return deleted_; }
     const std::vector<RefusedRow>& Refused() const { return refused_; }
 

@@ -359,7 +359,10 @@ TEST_F(CleanerNames, AFileThePlatformWillNotDeleteIsReported) {
         const std::vector<RefusedRow> refused = DeleteAll({row});
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused[0].problem, RowProblem::NotDeleted);
-        EXPECT_EQ(RefusalMessage(refused), "This row was not deleted:\n" + row + " (could not be deleted)");
+        // The reason, and the row cut after 260 characters (all ASCII here).
+        ASSERT_GT(row.size(), 260u);
+        EXPECT_EQ(RefusalMessage(refused), "This row was not deleted:\n" + row.substr(0, 260) +
+                                               "\xE2\x80\xA6 (could not be deleted: in use by another program)");
     }
     EXPECT_NE(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(DeleteAll({row}).empty());

@@ -543,6 +543,34 @@ TEST_F(FinderDeletingMany, RunToItsEndTheListIsEmptiedWhileTheWindowKeepsAnsweri
     }
 }
 
+// The shell under Wine refuses a read-only file; no platform deletes a file another
+// program holds open without leave to delete it. Both are named, with the reason.
+TEST_F(FinderOnFixture, AReadOnlyAndAHeldFileAreNamedWithTheirReasonsAndTheListIsEmptied) {
+    const std::string readOnly = drive.File("locked.tmp", 1, FILE_ATTRIBUTE_READONLY);
+    const std::string held = drive.File("held.tmp", 1);
+    os::UniqueFile open(CreateFileW(LongPath(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(open);
+    Masks({{"*.tmp", false}});
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch());
+    ASSERT_EQ(finder->ListView2.Count(), 5);
+    ASSERT_TRUE(drive.RootIsTheFixture());
+    ErrorBoxes boxes;
+    finder->Button4Click();
+    ASSERT_TRUE(WaitForDeletion());
+    EXPECT_EQ(finder->ListView2.Count(), 0);
+    const bool readOnlyKept = GetFileAttributesW(LongPath(readOnly).c_str()) != INVALID_FILE_ATTRIBUTES;
+    EXPECT_NE(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
+    std::string expected = readOnlyKept ? "These rows were not deleted:" : "This row was not deleted:";
+    expected += "\n" + lowerRoot + "held.tmp (could not be deleted: in use by another program)";
+    if (readOnlyKept) expected += "\n" + lowerRoot + "locked.tmp (could not be deleted: read-only)";
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{expected});
+    const auto listing = drive.Listing();
+    for (const char* gone : {"a.tmp", "B.TMP", "Sub\\c.tmp"}) EXPECT_EQ(listing.count(gone), 0u) << gone;
+    open.Reset();
+    SetFileAttributesW(LongPath(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // One directory of many files, made once for the tests below.
 class FinderOnManyFiles : public FinderWindow {
 protected:
