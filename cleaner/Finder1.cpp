@@ -54,6 +54,7 @@ TFinder::TFinder()
     Button5.OnClick = [this] { Button5Click(); };
     Button6.OnClick = [this] { Button6Click(); };
     Button7.OnClick = [this] { Button7Click(); };
+    ListView1.OnEdited = [this](int) { saveMasks_ = true; };
     OnMessage = [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         if (msg == kWorkerMessage) {
             WorkerMessage(wp, lp);
@@ -82,6 +83,7 @@ void TFinder::LoadMasks() {
     rows.reserve(content.lines.size());
     for (const std::string& line : content.lines) rows.push_back(ui::ListRow{line, {}, false});
     ListView1.AddRows(std::move(rows));
+    if (content.error != 0 && content.error != 2) saveMasks_ = false;
     if (content.error != 0) throw TextFileError(content.error);
 }
 
@@ -91,11 +93,16 @@ void TFinder::SaveMasks() {
     SaveMaskFile(programDirectory_ + "mask.txt", lines);
 }
 
-void TFinder::Button1Click() { ListView1.Add("new.mask"); }
+void TFinder::Button1Click() {
+    ListView1.Add("new.mask");
+    saveMasks_ = true;
+}
 
 void TFinder::Button2Click() {
     const int selected = ListView1.Selected();
-    if (selected >= 0) ListView1.Delete(selected);
+    if (selected < 0) return;
+    ListView1.Delete(selected);
+    saveMasks_ = true;
 }
 
 void TFinder::Button6Click() {
@@ -108,7 +115,7 @@ void TFinder::Button7Click() {
 
 void TFinder::Button5Click() {
     const std::string notDeleted = StopWork();
-    SaveMasks();  // a failed save keeps the window open, with its error shown
+    if (saveMasks_) SaveMasks();  // a failed save keeps the window open, with its error shown
     Close();
     if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
 }

@@ -60,6 +60,10 @@ private:
     std::string EndDeletion();
 
     std::string programDirectory_;
+    // False while the mask file could not be read at start (for another reason than
+    // its absence) and the user has not changed the list since: "Close" then leaves
+    // the file as it is rather than write a list that lacks the masks it holds.
+    bool saveMasks_ = true;
     std::unique_ptr<JunkSearch> search_;
     Clock::time_point shownAt_;    // when the found list was last brought up to date
     Clock::time_point rateSince_;  // the rows taken since then measure the window's pace

@@ -514,9 +514,12 @@ LRESULT ListView::EndLabelEdit(const wchar_t* text) {
     const int position = editing_;
     editing_ = -1;
     if (!text || position < 0 || position >= rows_.Count()) return FALSE;  // Escape, or the row is gone
-    const int placed = SetCaptionAt(position, Narrow(text));
+    const std::string caption = Narrow(text);
+    const bool changed = caption != rows_.At(position).caption;
+    const int placed = SetCaptionAt(position, caption);
     selected_ = focused_ = placed;
     ensureVisible_ = placed;
+    if (changed && OnEdited) OnEdited(placed);
     // False: the control stores nothing of its own in virtual mode.
     return FALSE;
 }

@@ -84,6 +84,8 @@ public:
 
     // The user ticked or cleared a row's check box.
     std::function<void(int position)> OnCheck;
+    // The user changed a row's caption in place (the row's new position).
+    std::function<void(int position)> OnEdited;
 
     LRESULT Notify(NMHDR* header) override;
 
