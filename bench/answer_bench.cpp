@@ -44,8 +44,15 @@ class Pinger {
 public:
     explicit Pinger(HWND window) : window_(window), thread_([this] { Run(); }) {}
     ~Pinger() { Stop(); }
+    // Serves the message it may be waiting to have answered: the window's thread
+    // would otherwise wait for it forever.
     void Stop() {
         done_ = true;
+        while (!finished_) {
+            MSG msg;
+            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            Sleep(1);
+        }
         if (thread_.joinable()) thread_.join();
     }
     double Worst() const { return worst_; }
@@ -62,9 +69,11 @@ private:
             if (took > worst_) worst_ = took;
             if (took < 100) Sleep(static_cast<DWORD>(100 - took));
         }
+        finished_ = true;
     }
     HWND window_;
     std::atomic<bool> done_{false};
+    std::atomic<bool> finished_{false};
     std::atomic<double> worst_{0};
     std::atomic<int> answers_{0};
     std::thread thread_;

@@ -79,11 +79,12 @@ ln -sfn "$work/del" "$WINEPREFIX/dosdevices/w:"
 wineserver -p </dev/null >/dev/null 2>&1 || true
 find "$tree" "$work/tree400" "$work/flat" >/dev/null  # warm the file cache
 
-run() {  # version, arguments
+run() {  # version, arguments; a run that does not end within 15 minutes is ended
     local version=$1
     shift
     printf '%-6s %-34s ' "$version" "$*"
-    wine "$work/answer-build-$version/answer_bench.exe" "$@" | tr -d '\r'
+    timeout 900 wine "$work/answer-build-$version/answer_bench.exe" "$@" 2>>"$work/answer-stderr.log" | tr -d '\r' ||
+        echo "(no figures: the run failed or was ended)"
 }
 for round in $(seq "$rounds"); do
     echo "round $round"
