@@ -168,8 +168,10 @@ int Stop(TFinder& finder, const std::string& delays) {
         SendMessageW(finder.Button3.Handle(), BM_CLICK, 0, 0);
         PumpFor(delay);
         if (Text(finder.Button3.Handle()) != "Stop") {
-            std::printf("stop: the search ended within %.0f ms\n", delay);
-            return 1;
+            // Ended by itself before the stop: no wait to measure at this delay.
+            pinger.Stop();
+            listed += (listed.empty() ? "" : ",") + std::string("ended");
+            continue;
         }
         const double start = Now();
         SendMessageW(finder.Button3.Handle(), BM_CLICK, 0, 0);
@@ -183,7 +185,7 @@ int Stop(TFinder& finder, const std::string& delays) {
         listed += (listed.empty() ? "" : ",") + std::to_string(finder.ListView2.Count());
         PumpFor(100);
     }
-    std::printf("stop worst_wait_ms %.0f waits_ms", *std::max_element(waits.begin(), waits.end()));
+    std::printf("stop worst_wait_ms %.0f waits_ms", waits.empty() ? 0.0 : *std::max_element(waits.begin(), waits.end()));
     for (double w : waits) std::printf(" %.0f", w);
     std::printf(" rows_listed %s worst_answer_ms %.0f\n", listed.c_str(), worstAnswer);
     return 0;

@@ -2,9 +2,10 @@
 # The window thread's worst answer while the cleaner works, for two versions of the
 # sources side by side in one run: "Find NOW" with 5,000, 100,000 and 400,000
 # matches, "Stop" in a directory of 100,000 files, "Delete ALL" of 20,000 files.
-#   bench/run_answer_bench.sh BEFORE_SOURCE [WORK_DIR [ROUNDS]]
+#   bench/run_answer_bench.sh BEFORE_SOURCE [WORK_DIR [ROUNDS [PARTS]]]
 # BEFORE_SOURCE is another checkout of the project (e.g. made with `git worktree add`);
-# this checkout is "after". WORK_DIR defaults to /tmp/tockmere-bench, ROUNDS to 1.
+# this checkout is "after". WORK_DIR defaults to /tmp/tockmere-bench, ROUNDS to 1,
+# PARTS to "find stop delete" (any of them, in that order).
 # Everything it makes (trees, builds, its own Wine prefix, a private Xvfb display)
 # stays in WORK_DIR or ends with the run.
 set -euo pipefail
@@ -13,6 +14,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] && [ -d "$1/cleaner" ] || { echo "usage: $0 BEFORE_SOURCE [WORK_DIR [ROUNDS]]" >&2; exit 2; }
 before=$(cd "$1" && pwd)
 rounds=${3:-1}
+parts=${4:-find stop delete}
 . "$repo/bench/tree.sh" "${2:-/tmp/tockmere-bench}"
 
 # 400,000 files: 200 top directories of 100 subdirectories, 20 files in each.
@@ -88,14 +90,20 @@ run() {  # version, arguments; a run that does not end within 15 minutes is ende
 }
 for round in $(seq "$rounds"); do
     echo "round $round"
-    for version in before after; do run "$version" find T 'file07.*'; done
-    for version in before after; do run "$version" find T '*.dat'; done
-    for version in before after; do run "$version" find U '*.dat'; done
-    for version in before after; do run "$version" stop V '*.dat' 200,500,1000,2000; done
-    for version in before after; do run "$version" stop V '*.none' 50,100,200; done
-    for version in before after; do
-        make_deletion_tree
-        run "$version" delete W '*.del' "$marker"
-        echo "       files left: $(find "$work/del" -name '*.del' | wc -l)"
-    done
+    if [[ " $parts " == *" find "* ]]; then
+        for version in before after; do run "$version" find T 'file07.*'; done
+        for version in before after; do run "$version" find T '*.dat'; done
+        for version in before after; do run "$version" find U '*.dat'; done
+    fi
+    if [[ " $parts " == *" stop "* ]]; then
+        for version in before after; do run "$version" stop V '*.dat' 100,200,400,700; done
+        for version in before after; do run "$version" stop V '*.none' 50,100,200; done
+    fi
+    if [[ " $parts " == *" delete "* ]]; then
+        for version in before after; do
+            make_deletion_tree
+            run "$version" delete W '*.del' "$marker"
+            echo "       files left: $(find "$work/del" -name '*.del' | wc -l)"
+        done
+    fi
 done

@@ -50,7 +50,8 @@ bool OrdinaryForm(const std::wstring& longForm, std::wstring& ordinary) {
     return true;
 }
 
-void ShellDelete(unsigned short flags, const std::wstring& path, const std::string& title) {
+// The shell's result: 0 when it reported success.
+int ShellDelete(unsigned short flags, const std::wstring& path, const std::string& title) {
     // The path as a list of one name: two zero characters behind it end both.
     std::wstring names = path;
     names.push_back(L'\0');
@@ -63,7 +64,7 @@ void ShellDelete(unsigned short flags, const std::wstring& path, const std::stri
     operation.fFlags = flags;
     operation.hNameMappings = nullptr;
     operation.lpszProgressTitle = progressTitle.c_str();
-    SHFileOperationW(&operation);
+    return SHFileOperationW(&operation);
 }
 
 DWORD DirectDelete(const std::wstring& longForm) {
@@ -91,10 +92,7 @@ bool ShellTakesAsIs(const std::string& path) {
 unsigned long DeletePath(unsigned short flags, const std::string& path, const std::string& title) {
     const std::wstring longForm = LongPath(path);
     std::wstring ordinary;
-    if (OrdinaryForm(longForm, ordinary)) {
-        ShellDelete(flags, ordinary, title);
-        return 0;
-    }
+    if (OrdinaryForm(longForm, ordinary)) return ShellDelete(flags, ordinary, title) == 0 ? 0 : kShellFailed;
     return DirectDelete(longForm);
 }
 
@@ -129,6 +127,7 @@ std::string ErrorReason(unsigned long error) {
 std::string ReasonKept(const std::string& row, unsigned long deleteError) {
     const std::wstring longForm = LongPath(row);
     const DWORD attributes = GetFileAttributesW(longForm.c_str());
+    if (deleteError == kShellFailed) deleteError = 0;
     if ((deleteError == 0 || deleteError == ERROR_ACCESS_DENIED) && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_READONLY))
         return "read-only";
@@ -146,7 +145,9 @@ std::optional<RefusedRow> DeleteRow(const std::string& row, const DeleteFunction
     const RowProblem problem = RowProblemOnDisk(row);
     if (problem != RowProblem::None) return RefusedRow{row, problem};
     const unsigned long error = deletePath(row);
-    // The shell reports nothing back: the disk tells whether the file went.
+    // Only a reported failure is checked against the disk: under Wine asking for a
+    // name that is not there costs a look through its whole directory.
+    if (error == 0) return std::nullopt;
     if (GetFileAttributesW(LongPath(row).c_str()) == INVALID_FILE_ATTRIBUTES) {
         const DWORD gone = GetLastError();
         if (gone == ERROR_FILE_NOT_FOUND || gone == ERROR_PATH_NOT_FOUND) return std::nullopt;

@@ -21,11 +21,13 @@ constexpr unsigned short kDeleteAllFlags = 20;
 bool ShellTakesAsIs(const std::string& path);
 
 // Deletes one file. A path the shell takes as it is goes to one shell delete request
-// with the flags and the title; nothing the shell returns is looked at, and it
-// reports its own failures. Any other path is deleted outright, whatever the flags,
-// by its long form, a read-only file too, as the shell would. Returns the platform's
-// error of that direct deletion, 0 when it succeeded or the shell had the path.
+// with the flags and the title; the shell reports its own failures. Any other path
+// is deleted outright, whatever the flags, by its long form, a read-only file too, as
+// the shell would. Returns 0 when the deletion reported success, the platform's error
+// of a direct deletion that failed, or kShellFailed when the shell reported a failure
+// (its codes are its own, not the platform's).
 unsigned long DeletePath(unsigned short flags, const std::string& path, const std::string& title);
+constexpr unsigned long kShellFailed = 0xFFFFFFFFul;
 
 // The row's problem, the disk asked too: a directory or nothing at all is NotAFile.
 RowProblem RowProblemOnDisk(const std::string& row);
@@ -38,8 +40,8 @@ struct RefusedRow {
 
 using DeleteFunction = std::function<unsigned long(const std::string& path)>;
 
-// Why a file is still there after its deletion: the error the deletion gave (0 when
-// it gave none, as with the shell), or what the file shows now: read-only, or held
+// Why a file is still there after its deletion: the error the deletion gave (0 or
+// kShellFailed when it gave none), or what the file shows now: read-only, or held
 // open by another program. A short text for the common cases, the platform's own
 // text for any other error; empty when nothing tells.
 std::string ReasonKept(const std::string& row, unsigned long deleteError);
@@ -47,8 +49,9 @@ std::string ReasonKept(const std::string& row, unsigned long deleteError);
 // The reason for a platform error code, as ReasonKept gives it.
 std::string ErrorReason(unsigned long error);
 
-// One row: deletes it when it names an existing file. Nothing when the file is gone
-// afterwards; otherwise why the row was refused or its file kept.
+// One row: deletes it when it names an existing file. Nothing when the deletion
+// reported success or the file is gone all the same; otherwise why the row was
+// refused or its file kept.
 std::optional<RefusedRow> DeleteRow(const std::string& row, const DeleteFunction& deletePath);
 
 // DeleteRow for every row, in order: the rows refused or kept.

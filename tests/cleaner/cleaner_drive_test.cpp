@@ -434,6 +434,36 @@ TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
     EXPECT_LE(results, 8) << "one message per notice would crowd out input";
 }
 
+// A take that leaves results waiting gets the next message at the job's next notice
+// rather than after the interval, yet timers due meanwhile still come in between.
+TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
+    WorkerWindow window;
+    ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 100);
+    int results = 0;
+    bool ended = false;
+    window.onMessage = [&](WPARAM wp, LPARAM lp) {
+        switch (worker.Receive(wp, lp, [] {
+            Sleep(5);
+            return true;  // always more than one take can hold
+        })) {
+        case ui::Worker::Delivery::Results: ++results; break;
+        case ui::Worker::Delivery::Ended: ended = true; break;
+        case ui::Worker::Delivery::Stale: break;
+        }
+    };
+    static int ticks = 0;
+    ticks = 0;
+    ASSERT_NE(SetTimer(window.Handle(), 1, 20, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; }), 0u);
+    worker.Start([](const std::function<bool()>& stopped, const std::function<void()>& notify) {
+        const ULONGLONG end = GetTickCount64() + 800;
+        while (GetTickCount64() < end && !stopped()) notify();
+    });
+    ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 10000));
+    KillTimer(window.Handle(), 1);
+    EXPECT_GT(results, 16) << "no sooner than the interval, 8 at most would come";
+    EXPECT_GE(ticks, 10) << "of about 40 due while the takes went on";
+}
+
 TEST(Worker, StopEndsTheJobAndLeavesItsMessagesStale) {
     WorkerWindow window;
     ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 0);
