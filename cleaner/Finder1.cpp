@@ -27,7 +27,7 @@ constexpr std::size_t kPortion = 128;
 // list takes tens of milliseconds to take a new count, too slow to pay at every take.
 constexpr auto kShowEvery = std::chrono::milliseconds(500);
 // The pace of takes while the window keeps up: the caption's progress, at most.
-constexpr DWORD kWorkerInterval = 50;
+constexpr DWORD kWorkerInterval = 100;
 
 }  // namespace
 
