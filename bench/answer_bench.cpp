@@ -170,7 +170,8 @@ int Stop(TFinder& finder, const std::string& delays) {
         if (Text(finder.Button3.Handle()) != "Stop") {
             // Ended by itself before the stop: no wait to measure at this delay.
             pinger.Stop();
-            listed += (listed.empty() ? "" : ",") + std::string("ended");
+            if (!listed.empty()) listed += ',';
+            listed += "ended";
             continue;
         }
         const double start = Now();
@@ -182,7 +183,8 @@ int Stop(TFinder& finder, const std::string& delays) {
         waits.push_back(Now() - start);
         pinger.Stop();
         worstAnswer = std::max(worstAnswer, pinger.Worst());
-        listed += (listed.empty() ? "" : ",") + std::to_string(finder.ListView2.Count());
+        if (!listed.empty()) listed += ',';
+        listed += std::to_string(finder.ListView2.Count());
         PumpFor(100);
     }
     std::printf("stop worst_wait_ms %.0f waits_ms", waits.empty() ? 0.0 : *std::max_element(waits.begin(), waits.end()));

@@ -180,9 +180,15 @@ std::string Shortened(const std::string& text, std::size_t characters) {
 std::string RefusalMessage(const std::vector<RefusedRow>& refused) {
     std::string text = refused.size() == 1 ? "This row was not deleted:" : "These rows were not deleted:";
     for (const RefusedRow& r : refused) {
-        text += "\n" + Shortened(r.row, kShownRowLength) + " (" + ProblemText(r.problem);
-        if (!r.reason.empty()) text += ": " + r.reason;
-        text += ")";
+        text += '\n';
+        text += Shortened(r.row, kShownRowLength);
+        text += " (";
+        text += ProblemText(r.problem);
+        if (!r.reason.empty()) {
+            text += ": ";
+            text += r.reason;
+        }
+        text += ')';
     }
     return text;
 }
