@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "system/Text.h"
 
@@ -49,7 +50,8 @@ bool OrdinaryForm(const std::wstring& longForm, std::wstring& ordinary) {
     return true;
 }
 
-void ShellDelete(unsigned short flags, const std::wstring& path, const std::string& title) {
+// The shell's result: 0 when it reported success.
+int ShellDelete(unsigned short flags, const std::wstring& path, const std::string& title) {
     // The path as a list of one name: two zero characters behind it end both.
     std::wstring names = path;
     names.push_back(L'\0');
@@ -62,7 +64,7 @@ void ShellDelete(unsigned short flags, const std::wstring& path, const std::stri
     operation.fFlags = flags;
     operation.hNameMappings = nullptr;
     operation.lpszProgressTitle = progressTitle.c_str();
-    SHFileOperationW(&operation);
+    return SHFileOperationW(&operation);
 }
 
 DWORD DirectDelete(const std::wstring& longForm) {
@@ -90,10 +92,7 @@ bool ShellTakesAsIs(const std::string& path) {
 unsigned long DeletePath(unsigned short flags, const std::string& path, const std::string& title) {
     const std::wstring longForm = LongPath(path);
     std::wstring ordinary;
-    if (OrdinaryForm(longForm, ordinary)) {
-        ShellDelete(flags, ordinary, title);
-        return 0;
-    }
+    if (OrdinaryForm(longForm, ordinary)) return ShellDelete(flags, ordinary, title) == 0 ? 0 : kShellFailed;
     return DirectDelete(longForm);
 }
 
@@ -105,19 +104,113 @@ RowProblem RowProblemOnDisk(const std::string& row) {
     return RowProblem::None;
 }
 
-std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows,
-                                   const std::function<unsigned long(const std::string& path)>& deletePath) {
-    std::vector<RefusedRow> refused;
-    for (const std::string& row : rows) {
-        RowProblem problem = RowProblemOnDisk(row);
-        if (problem == RowProblem::None && deletePath(row) != 0) problem = RowProblem::NotDeleted;
-        if (problem != RowProblem::None) refused.push_back({row, problem});
+std::string ErrorReason(unsigned long error) {
+    switch (error) {
+    case 0: return {};
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return "in use by another program";
+    case ERROR_ACCESS_DENIED: return "access denied";
+    case ERROR_WRITE_PROTECT: return "the medium is write-protected";
     }
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = length != 0 && text ? Narrow(std::wstring_view(text, length)) : std::string();
+    if (text) LocalFree(text);
+    // One line, without its line end and full stop: it stands inside brackets.
+    if (const std::size_t end = reason.find_first_of("\r\n"); end != std::string::npos) reason.erase(end);
+    while (!reason.empty() && (reason.back() == ' ' || reason.back() == '.')) reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(error) : reason;
+}
+
+std::string ReasonKept(const std::string& row, unsigned long deleteError) {
+    const std::wstring longForm = LongPath(row);
+    const DWORD attributes = GetFileAttributesW(longForm.c_str());
+    if (deleteError == kShellFailed) deleteError = 0;
+    if ((deleteError == 0 || deleteError == ERROR_ACCESS_DENIED) && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY))
+        return "read-only";
+    if (deleteError != 0) return ErrorReason(deleteError);
+    // The shell tells nothing; opening the file as a deletion does (and closing it
+    // again) shows whether another program holds it without leave to delete.
+    const HANDLE file = CreateFileW(longForm.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return ErrorReason(GetLastError());
+    CloseHandle(file);
+    return {};
+}
+
+std::optional<RefusedRow> DeleteRow(const std::string& row, const DeleteFunction& deletePath) {
+    const RowProblem problem = RowProblemOnDisk(row);
+    if (problem != RowProblem::None) return RefusedRow{row, problem};
+    const unsigned long error = deletePath(row);
+    // Only a reported failure is checked against the disk: under Wine asking for a
+    // name that is not there costs a look through its whole directory.
+    if (error == 0) return std::nullopt;
+    if (GetFileAttributesW(LongPath(row).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD gone = GetLastError();
+        if (gone == ERROR_FILE_NOT_FOUND || gone == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    }
+    return RefusedRow{row, RowProblem::NotDeleted, ReasonKept(row, error)};
+}
+
+std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows, const DeleteFunction& deletePath) {
+    std::vector<RefusedRow> refused;
+    for (const std::string& row : rows)
+        if (std::optional<RefusedRow> r = DeleteRow(row, deletePath)) refused.push_back(std::move(*r));
     return refused;
 }
 
+namespace {
+
+// The text cut after that many characters (whole UTF-8 sequences), with an ellipsis.
+std::string Shortened(const std::string& text, std::size_t characters) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a sequence
+        if (seen == characters) return text.substr(0, i) + "\xE2\x80\xA6";  // U+2026
+        ++seen;
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string RefusalMessage(const std::vector<RefusedRow>& refused) {
     std::string text = refused.size() == 1 ? "This row was not deleted:" : "These rows were not deleted:";
-    for (const RefusedRow& r : refused) text += "\n" + r.row + " (" + ProblemText(r.problem) + ")";
+    for (const RefusedRow& r : refused) {
+        text += '\n';
+        text += Shortened(r.row, kShownRowLength);
+        text += " (";
+        text += ProblemText(r.problem);
+        if (!r.reason.empty()) {
+            text += ": ";
+            text += r.reason;
+        }
+        text += ')';
+    }
     return text;
+}
+
+std::string DeletionProgressText(std::size_t done, std::size_t total) {
+    return "deleted " + std::to_string(done) + " of " + std::to_string(total);
+}
+
+RowDeletion::RowDeletion(std::vector<std::string> rows, DeleteFunction deletePath)
+    : rows_(std::move(rows)), deletePath_(std::move(deletePath)) {
+    if (!deletePath_)
+        deletePath_ = [](const std::string& path) { return DeletePath(kDeleteAllFlags, path, ""); };
+}
+
+void RowDeletion::Run(const std::function<bool()>& stopped, const std::function<void()>& notify) {
+    deleted_.assign(rows_.size(), false);
+    refused_.clear();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (stopped()) break;
+        if (std::optional<RefusedRow> r = DeleteRow(rows_[i], deletePath_)) refused_.push_back(std::move(*r));
+        else deleted_[i] = true;
+        done_ = i + 1;
+        notify();
+    }
 }

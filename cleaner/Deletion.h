@@ -1,7 +1,10 @@
 // Deleting the found list's files: through the shell where its path rules name the
 // same file, directly by the long form where they would not.
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +21,13 @@ constexpr unsigned short kDeleteAllFlags = 20;
 bool ShellTakesAsIs(const std::string& path);
 
 // Deletes one file. A path the shell takes as it is goes to one shell delete request
-// with the flags and the title; nothing the shell returns is looked at, and it
-// reports its own failures. Any other path is deleted outright, whatever the flags,
-// by its long form, a read-only file too, as the shell would. Returns the platform's
-// error of that direct deletion, 0 when it succeeded or the shell had the path.
+// with the flags and the title; the shell reports its own failures. Any other path
+// is deleted outright, whatever the flags, by its long form, a read-only file too, as
+// the shell would. Returns 0 when the deletion reported success, the platform's error
+// of a direct deletion that failed, or kShellFailed when the shell reported a failure
+// (its codes are its own, not the platform's).
 unsigned long DeletePath(unsigned short flags, const std::string& path, const std::string& title);
+constexpr unsigned long kShellFailed = 0xFFFFFFFFul;
 
 // The row's problem, the disk asked too: a directory or nothing at all is NotAFile.
 RowProblem RowProblemOnDisk(const std::string& row);
@@ -30,12 +35,58 @@ RowProblem RowProblemOnDisk(const std::string& row);
 struct RefusedRow {
     std::string row;
     RowProblem problem;
+    std::string reason = {};  // NotDeleted: why the platform kept the file, when known
 };
 
-// Hands every row that names an existing file to deletePath, in order, and returns
-// the rows it refused and those whose deletion gave an error (not 0).
-std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows,
-                                   const std::function<unsigned long(const std::string& path)>& deletePath);
+using DeleteFunction = std::function<unsigned long(const std::string& path)>;
 
-// One message for all refused rows, one row a line.
+// Why a file is still there after its deletion: the error the deletion gave (0 or
+// kShellFailed when it gave none), or what the file shows now: read-only, or held
+// open by another program. A short text for the common cases, the platform's own
+// text for any other error; empty when nothing tells.
+std::string ReasonKept(const std::string& row, unsigned long deleteError);
+
+// The reason for a platform error code, as ReasonKept gives it.
+std::string ErrorReason(unsigned long error);
+
+// One row: deletes it when it names an existing file. Nothing when the deletion
+// reported success or the file is gone all the same; otherwise why the row was
+// refused or its file kept.
+std::optional<RefusedRow> DeleteRow(const std::string& row, const DeleteFunction& deletePath);
+
+// DeleteRow for every row, in order: the rows refused or kept.
+std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows, const DeleteFunction& deletePath);
+
+// One message for all refused rows, one row a line, each row's text cut after
+// kShownRowLength characters with an ellipsis.
 std::string RefusalMessage(const std::vector<RefusedRow>& refused);
+constexpr std::size_t kShownRowLength = 260;
+
+// "deleted 3 of 20"
+std::string DeletionProgressText(std::size_t done, std::size_t total);
+
+// "Delete ALL" on a worker thread: the rows in order, each through DeleteRow.
+class RowDeletion {
+public:
+    explicit RowDeletion(std::vector<std::string> rows, DeleteFunction deletePath = nullptr);
+
+    // Worker thread: deletes row after row; asks stopped() before each and ends
+    // there once it holds; calls notify() after each.
+    void Run(const std::function<bool()>& stopped, const std::function<void()>& notify);
+
+    // Any thread: rows done (deleted, refused or kept) so far, and all rows.
+    std::size_t Done() const { return done_.load(); }
+    std::size_t Total() const { return rows_.size(); }
+
+    // Once Run has returned: whether the row at each position is gone, and the rows
+    // refused or kept, in list order.
+    const std::vector<bool>& Deleted() const { return deleted_; }
+    const std::vector<RefusedRow>& Refused() const { return refused_; }
+
+private:
+    std::vector<std::string> rows_;
+    DeleteFunction deletePath_;
+    std::atomic<std::size_t> done_{0};
+    std::vector<bool> deleted_;
+    std::vector<RefusedRow> refused_;
+};

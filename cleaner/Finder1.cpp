@@ -1,5 +1,6 @@
 #include "cleaner/Finder1.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <vector>
 
@@ -14,8 +15,19 @@ TFinder* Finder = nullptr;
 
 namespace {
 
-constexpr UINT kSearchMessage = WM_APP + 8;
+constexpr UINT kWorkerMessage = WM_APP + 8;
 const char* const kCaption = " VozaZuzoRavir";
+
+// One take of found paths adds rows for about this long, so that the window answers
+// everything else within a few tens of milliseconds while rows pour in.
+constexpr auto kTakeBudget = std::chrono::milliseconds(15);
+// Rows are added in portions of this many while the budget lasts.
+constexpr std::size_t kPortion = 128;
+// How often the found list is brought up to date while rows come: under Wine a visible
+// list takes tens of milliseconds to take a new count, too slow to pay at every take.
+constexpr auto kShowEvery = std::chrono::milliseconds(500);
+// The pace of takes while the window keeps up: the caption's progress, at most.
+constexpr DWORD kWorkerInterval = 100;
 
 }  // namespace
 
@@ -33,7 +45,7 @@ TFinder::TFinder()
       Button5(*this, {461, 168, 75, 25}, "Close"),
       Button6(*this, {0, 182, 55, 17}, "Select all"),
       Button7(*this, {56, 182, 63, 17}, "Deselect all"),
-      worker_(Handle(), kSearchMessage) {
+      worker_(Handle(), kWorkerMessage, kWorkerInterval) {
     DriveComboBox1.SetAccessibleName("Drive");
     OnCreate = [this] { FormCreate(); };
     Button1.OnClick = [this] { Button1Click(); };
@@ -43,17 +55,21 @@ TFinder::TFinder()
     Button5.OnClick = [this] { Button5Click(); };
     Button6.OnClick = [this] { Button6Click(); };
     Button7.OnClick = [this] { Button7Click(); };
+    ListView1.OnEdited = [this](int) { saveMasks_ = true; };
     OnMessage = [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-        if (msg == kSearchMessage) {
-            SearchMessage(wp, lp);
+        if (msg == kWorkerMessage) {
+            WorkerMessage(wp, lp);
             result = 0;
             return true;
         }
-        // The close box: a running search stops first; the form then hides.
-        if (msg == WM_CLOSE) StopSearch();
+        // The close box: a running search or deletion stops first; the form then hides.
+        if (msg == WM_CLOSE) {
+            const std::string notDeleted = StopWork();
+            if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
+        }
         return false;
     };
-    OnDestroy = [this] { StopSearch(); };
+    OnDestroy = [this] { StopWork(); };
 }
 
 void TFinder::FormCreate() {
@@ -68,6 +84,7 @@ void TFinder::LoadMasks() {
     rows.reserve(content.lines.size());
     for (const std::string& line : content.lines) rows.push_back(ui::ListRow{line, {}, false});
     ListView1.AddRows(std::move(rows));
+    if (content.error != 0 && content.error != 2) saveMasks_ = false;
     if (content.error != 0) throw TextFileError(content.error);
 }
 
@@ -77,11 +94,16 @@ void TFinder::SaveMasks() {
     SaveMaskFile(programDirectory_ + "mask.txt", lines);
 }
 
-void TFinder::Button1Click() { ListView1.Add("new.mask"); }
+void TFinder::Button1Click() {
+    ListView1.Add("new.mask");
+    saveMasks_ = true;
+}
 
 void TFinder::Button2Click() {
     const int selected = ListView1.Selected();
-    if (selected >= 0) ListView1.Delete(selected);
+    if (selected < 0) return;
+    ListView1.Delete(selected);
+    saveMasks_ = true;
 }
 
 void TFinder::Button6Click() {
@@ -93,14 +115,16 @@ void TFinder::Button7Click() {
 }
 
 void TFinder::Button5Click() {
-    StopSearch();
-    SaveMasks();  // a failed save keeps the window open, with its error shown
+    const std::string notDeleted = StopWork();
+    if (saveMasks_) SaveMasks();  // a failed save keeps the window open, with its error shown
     Close();
+    if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
 }
 
 void TFinder::Button3Click() {
-    if (worker_.Running()) {
-        StopSearch();
+    if (Deleting()) return;
+    if (Searching()) {
+        StopWork();
         return;
     }
     ui::SetScreenCursor(ui::ScreenCursor::HourGlass);
@@ -120,58 +144,141 @@ void TFinder::Button3Click() {
         Button3.SetCaption("Stop");
         Button4.SetEnabled(false);
         SetCaption(std::string(kCaption) + " - " + ProgressText({}));
+        ListView2.BeginUpdate();
+        // The first rows show soon; later ones every kShowEvery.
+        rateSince_ = Clock::now();
+        shownAt_ = rateSince_ - kShowEvery + std::chrono::milliseconds(100);
+        takenSince_ = 0;
         worker_.Start([search = search_.get()](const std::function<bool()>& stopped,
-                                               const std::function<void()>& notify) { search->Run(stopped, notify); });
+                                               const std::function<void()>& notify) {
+            search->Run(stopped, notify);
+            search->AwaitTaken(stopped, notify);
+        });
     } catch (...) {
-        EndSearch();
+        if (search_) EndSearch(true);
+        ui::SetScreenCursor(ui::ScreenCursor::Default);
         throw;
     }
 }
 
-void TFinder::SearchMessage(WPARAM wp, LPARAM lp) {
-    if (worker_.Receive(wp, lp, [this] { TakeFound(); }) != ui::Worker::Delivery::Ended) return;
-    EndSearch();
+void TFinder::WorkerMessage(WPARAM wp, LPARAM lp) {
+    const ui::Worker::Delivery delivery = worker_.Receive(wp, lp, [this] {
+        if (search_) return TakeFound();
+        if (deletion_)
+            SetCaption(std::string(kCaption) + " - " + DeletionProgressText(deletion_->Done(), deletion_->Total()));
+        return false;
+    });
+    if (delivery != ui::Worker::Delivery::Ended) return;
+    std::string notDeleted;
+    if (search_) EndSearch(true);
+    if (deletion_) notDeleted = EndDeletion();
     if (worker_.Error()) std::rethrow_exception(worker_.Error());
+    if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
 }
 
-void TFinder::TakeFound() {
-    if (!search_) return;
-    JunkSearch::Batch batch = search_->Take();
-    std::vector<ui::ListRow> rows;
-    rows.reserve(batch.paths.size());
-    for (std::string& path : batch.paths) rows.push_back(ui::ListRow{std::move(path), {}, false});
-    if (!rows.empty()) {
-        ListView2.AddRows(std::move(rows));
-        // Now, so that the cost of showing them falls in this take, which the worker's pace allows for.
-        ListView2.Update();
+// One bounded take: either the list brought up to date, or rows added for about the
+// take's budget, the rest left waiting for the next take. True when rows wait.
+bool TFinder::TakeFound() {
+    const Clock::time_point start = Clock::now();
+    if (start - shownAt_ >= kShowEvery) {
+        ShowFound();
+        return search_->Waiting() > 0;
     }
-    // After the caption: setting a list's column header costs the list view a
-    // redraw of all rows, far too slow to repeat while they come in.
-    if (worker_.Running()) SetCaption(std::string(kCaption) + " - " + ProgressText(batch.progress));
+    std::size_t taken = 0;
+    do {
+        JunkSearch::Batch batch = search_->Take(kPortion);
+        if (batch.paths.empty()) break;
+        std::vector<ui::ListRow> rows;
+        rows.reserve(batch.paths.size());
+        for (std::string& path : batch.paths) rows.push_back(ui::ListRow{std::move(path), {}, false});
+        taken += rows.size();
+        ListView2.AddRows(std::move(rows));
+    } while (Clock::now() - start < kTakeBudget);
+    // The walk may run ahead of the list by about a second of the window's work.
+    takenSince_ += taken;
+    const Clock::time_point now = Clock::now();
+    if (now - rateSince_ >= std::chrono::seconds(1)) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - rateSince_).count();
+        search_->SetTakenPerSecond(static_cast<std::size_t>(takenSince_ * 1000 / static_cast<unsigned long long>(ms)));
+        rateSince_ = now;
+        takenSince_ = 0;
+    }
+    return search_->Waiting() > 0;
 }
 
-void TFinder::StopSearch() {
-    if (!worker_.Running()) return;
+void TFinder::ShowFound() {
+    ListView2.Update();
+    // The caption, not the list's column header: setting a header costs the list
+    // view a redraw of all rows, far too slow to repeat while they come in.
+    SetCaption(std::string(kCaption) + " - " + ProgressText(search_->Take(0).progress));
+    shownAt_ = Clock::now();
+}
+
+std::string TFinder::StopWork() {
+    if (!worker_.Running()) return {};
     worker_.Stop();
-    EndSearch();
+    if (search_) EndSearch(false);
+    if (deletion_) return EndDeletion();
+    return {};
 }
 
 // Every text back to its design, and the default cursor, however the search ended.
-void TFinder::EndSearch() {
+// After a stop, paths found but not yet listed are dropped: listing them could hold
+// the window for as long as a second.
+void TFinder::EndSearch(bool takeTheRest) {
     ui::SetScreenCursor(ui::ScreenCursor::Default);
     Button3.SetCaption("Find NOW");
     Button4.SetEnabled(true);
-    TakeFound();
+    if (takeTheRest) {
+        JunkSearch::Batch rest = search_->Take();
+        std::vector<ui::ListRow> rows;
+        rows.reserve(rest.paths.size());
+        for (std::string& path : rest.paths) rows.push_back(ui::ListRow{std::move(path), {}, false});
+        ListView2.AddRows(std::move(rows));
+    }
+    ListView2.EndUpdate();
     SetCaption(kCaption);
     search_.reset();
     CurrentMask.clear();
 }
 
 void TFinder::Button4Click() {
+    if (Deleting()) {
+        const std::string notDeleted = StopWork();
+        if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
+        return;
+    }
+    if (worker_.Running()) return;
     std::vector<std::string> rows;
+    rows.reserve(static_cast<std::size_t>(ListView2.Count()));
     for (int i = 0; i < ListView2.Count(); ++i) rows.push_back(ListView2.CaptionAt(i));
-    const std::vector<RefusedRow> refused =
-        DeleteRows(rows, [](const std::string& path) { return DeletePath(kDeleteAllFlags, path, ""); });
-    ListView2.Clear();
-    if (!refused.empty()) throw std::runtime_error(RefusalMessage(refused));
+    if (rows.empty()) return;
+    deletion_ = std::make_unique<RowDeletion>(std::move(rows));
+    // The rows stay as they are while they are deleted in their order.
+    ListView2.SetEditable(false);
+    Button4.SetCaption("Stop");
+    Button3.SetEnabled(false);
+    SetCaption(std::string(kCaption) + " - " + DeletionProgressText(0, deletion_->Total()));
+    worker_.Start([deletion = deletion_.get()](const std::function<bool()>& stopped,
+                                               const std::function<void()>& notify) { deletion->Run(stopped, notify); });
+}
+
+// Every text back to its design. The list is emptied once every row was done;
+// after a stop it keeps the rows whose files are still there. Returns the message
+// naming the rows refused or kept, empty when there are none.
+std::string TFinder::EndDeletion() {
+    Button4.SetCaption("Delete ALL");
+    Button3.SetEnabled(true);
+    ListView2.SetEditable(true);
+    SetCaption(kCaption);
+    const std::unique_ptr<RowDeletion> deletion = std::move(deletion_);
+    if (deletion->Done() == deletion->Total()) {
+        ListView2.Clear();
+    } else {
+        const std::vector<bool>& deleted = deletion->Deleted();
+        ListView2.DeleteIf([&](int position) {
+            return static_cast<std::size_t>(position) < deleted.size() && deleted[static_cast<std::size_t>(position)];
+        });
+    }
+    return deletion->Refused().empty() ? std::string() : RefusalMessage(deletion->Refused());
 }

@@ -1,9 +1,11 @@
 // The disk cleaner: a list of file masks, the files they match on one drive, and
 // their deletion.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 
+#include "cleaner/Deletion.h"
 #include "cleaner/Search.h"
 #include "ui/Button.h"
 #include "ui/DriveComboBox.h"
@@ -22,7 +24,7 @@ public:
     ui::Button Button2;      // Delete
     ui::Button Button3;      // Find NOW / Stop
     ui::DriveComboBox DriveComboBox1;
-    ui::Button Button4;  // Delete ALL
+    ui::Button Button4;  // Delete ALL / Stop
     ui::Button Button5;  // Close
     ui::Button Button6;  // Select all
     ui::Button Button7;  // Deselect all
@@ -42,17 +44,32 @@ public:
     // The mask being searched: every searched mask, one search for all.
     std::string CurrentMask;
 
-    bool Searching() const { return worker_.Running(); }
+    bool Searching() const { return worker_.Running() && search_ != nullptr; }
+    bool Deleting() const { return worker_.Running() && deletion_ != nullptr; }
 
 private:
-    void SearchMessage(WPARAM wp, LPARAM lp);
-    void TakeFound();
-    void StopSearch();
-    void EndSearch();
+    using Clock = std::chrono::steady_clock;
+
+    void WorkerMessage(WPARAM wp, LPARAM lp);
+    bool TakeFound();
+    void ShowFound();
+    // Stops a search or a deletion and waits for it (at most one file or one call of
+    // the directory search); returns the deletion's message of rows not deleted.
+    std::string StopWork();
+    void EndSearch(bool takeTheRest);
+    std::string EndDeletion();
 
     std::string programDirectory_;
+    // False while the mask file could not be read at start (for another reason than
+    // its absence) and the user has not changed the list since: "Close" then leaves
+    // the file as it is rather than write a list that lacks the masks it holds.
+    bool saveMasks_ = true;
     std::unique_ptr<JunkSearch> search_;
-    ui::Worker worker_;  // after search_: its thread stops before the search goes
+    Clock::time_point shownAt_;    // when the found list was last brought up to date
+    Clock::time_point rateSince_;  // the rows taken since then measure the window's pace
+    std::size_t takenSince_ = 0;
+    std::unique_ptr<RowDeletion> deletion_;
+    ui::Worker worker_;  // after search_ and deletion_: its thread stops before they go
 };
 
 extern TFinder* Finder;

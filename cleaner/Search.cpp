@@ -1,11 +1,23 @@
 #include "cleaner/Search.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "cleaner/MaskMatch.h"
 #include "cleaner/RowCheck.h"
 #include "walk/Walk.h"
+
+namespace {
+
+// Paths that may always wait, however slowly the window takes them.
+constexpr std::size_t kLeastCapacity = 2000;
+// How often a waiting walk looks again whether it was stopped, and notifies.
+constexpr std::chrono::milliseconds kWaitSlice(10);
+
+}  // namespace
 
 std::string ProgressText(const SearchProgress& p) {
     char size[32];
@@ -19,7 +31,17 @@ std::string ProgressText(const SearchProgress& p) {
 }
 
 JunkSearch::JunkSearch(std::string root, std::vector<std::string> masks)
-    : root_(std::move(root)), masks_(std::move(masks)) {}
+    : root_(std::move(root)), masks_(std::move(masks)), capacity_(kLeastCapacity * 10) {}
+
+void JunkSearch::WaitWhile(std::unique_lock<std::mutex>& lock, const std::function<bool()>& full,
+                           const std::function<bool()>& stopped, const std::function<void()>& notify) {
+    while (full() && !stopped()) {
+        lock.unlock();
+        notify();
+        lock.lock();
+        taken_.wait_for(lock, kWaitSlice);
+    }
+}
 
 void JunkSearch::Run(const std::function<bool()>& stopped, const std::function<void()>& notify) {
     WalkVisitor visitor;
@@ -27,7 +49,7 @@ void JunkSearch::Run(const std::function<bool()>& stopped, const std::function<v
     visitor.entered = [&](const std::string&) {
         {
             std::lock_guard lock(mutex_);
-            ++pending_.progress.folders;
+            ++found_.folders;
         }
         notify();
     };
@@ -36,20 +58,44 @@ void JunkSearch::Run(const std::function<bool()>& stopped, const std::function<v
         std::string path = LowerAsciiLetters(file.directory);
         path += LowerAsciiLetters(file.name);
         {
-            std::lock_guard lock(mutex_);
-            pending_.paths.push_back(std::move(path));
-            ++pending_.progress.files;
-            pending_.progress.bytes += file.size;
+            std::unique_lock lock(mutex_);
+            pending_.push_back(std::move(path));
+            ++found_.files;
+            found_.bytes += file.size;
+            // Back-pressure: the walk goes on once the window has caught up.
+            if (pending_.size() > capacity_)
+                WaitWhile(lock, [this] { return pending_.size() > capacity_; }, stopped, notify);
         }
         notify();
     };
     WalkFiles(root_, visitor);
 }
 
-JunkSearch::Batch JunkSearch::Take() {
-    std::lock_guard lock(mutex_);
+void JunkSearch::AwaitTaken(const std::function<bool()>& stopped, const std::function<void()>& notify) {
+    std::unique_lock lock(mutex_);
+    WaitWhile(lock, [this] { return !pending_.empty(); }, stopped, notify);
+}
+
+JunkSearch::Batch JunkSearch::Take(std::size_t most) {
     Batch batch;
-    batch.paths.swap(pending_.paths);
-    batch.progress = pending_.progress;
+    {
+        std::lock_guard lock(mutex_);
+        const std::size_t n = std::min(most, pending_.size());
+        batch.paths.assign(std::make_move_iterator(pending_.begin()),
+                           std::make_move_iterator(pending_.begin() + static_cast<std::ptrdiff_t>(n)));
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+        batch.progress = found_;
+    }
+    taken_.notify_all();
     return batch;
+}
+
+std::size_t JunkSearch::Waiting() {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
+void JunkSearch::SetTakenPerSecond(std::size_t rows) {
+    std::lock_guard lock(mutex_);
+    capacity_ = std::max(rows, kLeastCapacity);
 }

@@ -108,6 +108,94 @@ ListView::Entry ListView::Rows::Take(int position) {
     return row;
 }
 
+void ListView::Rows::CountStarts() {
+    starts_.resize(blocks_.size());
+    int start = 0;
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+        starts_[b] = start;
+        start += static_cast<int>(blocks_[b].size());
+    }
+    count_ = start;
+}
+
+void ListView::Rows::InsertSorted(std::vector<Entry> rows, std::initializer_list<int*> tracked) {
+    // Tracked rows by block and index while the block starts are not kept.
+    struct Mark {
+        int* position;
+        size_t block, index;
+    };
+    std::vector<Mark> marks;
+    for (int* p : tracked)
+        if (*p >= 0 && *p < count_) {
+            const auto [block, index] = Locate(*p);
+            marks.push_back({p, block, index});
+        }
+    for (Entry& row : rows) {
+        if (blocks_.empty()) {
+            blocks_.emplace_back();
+            blocks_.back().push_back(std::move(row));
+            continue;
+        }
+        // The last block that starts with a key not after this one (or the first):
+        // the upper bound of the key lies in it.
+        const auto later = std::upper_bound(
+            blocks_.begin(), blocks_.end(), row.key,
+            [](const std::wstring& k, const std::vector<Entry>& b) { return Before(k, b.front().key); });
+        const size_t block = later == blocks_.begin() ? 0 : static_cast<size_t>(later - blocks_.begin()) - 1;
+        std::vector<Entry>& entries = blocks_[block];
+        const size_t index = static_cast<size_t>(
+            std::upper_bound(entries.begin(), entries.end(), row.key,
+                             [](const std::wstring& k, const Entry& r) { return Before(k, r.key); }) -
+            entries.begin());
+        entries.insert(entries.begin() + static_cast<ptrdiff_t>(index), std::move(row));
+        for (Mark& m : marks)
+            if (m.block == block && m.index >= index) ++m.index;
+        if (entries.size() > kBlockLimit) {
+            const size_t half = entries.size() / 2;
+            std::vector<Entry> upper(std::make_move_iterator(entries.begin() + static_cast<ptrdiff_t>(half)),
+                                     std::make_move_iterator(entries.end()));
+            entries.erase(entries.begin() + static_cast<ptrdiff_t>(half), entries.end());
+            blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(block) + 1, std::move(upper));
+            for (Mark& m : marks) {
+                if (m.block == block && m.index >= half) {
+                    m.block = block + 1;
+                    m.index -= half;
+                } else if (m.block > block) {
+                    ++m.block;
+                }
+            }
+        }
+    }
+    CountStarts();
+    for (const Mark& m : marks) *m.position = starts_[m.block] + static_cast<int>(m.index);
+}
+
+void ListView::Rows::EraseIf(const std::function<bool(int position)>& doomed, std::initializer_list<int*> tracked) {
+    std::vector<int> before(tracked.size());
+    std::transform(tracked.begin(), tracked.end(), before.begin(), [](int* p) { return *p; });
+    for (int* p : tracked) *p = -1;
+    int position = 0, kept = 0;
+    std::vector<std::vector<Entry>> blocks;
+    for (std::vector<Entry>& block : blocks_) {
+        std::vector<Entry> keep;
+        for (Entry& row : block) {
+            if (!doomed(position)) {
+                size_t i = 0;
+                for (int* p : tracked) {
+                    if (before[i] == position) *p = kept;
+                    ++i;
+                }
+                keep.push_back(std::move(row));
+                ++kept;
+            }
+            ++position;
+        }
+        if (!keep.empty()) blocks.push_back(std::move(keep));
+    }
+    blocks_ = std::move(blocks);
+    CountStarts();
+}
+
 void ListView::Rows::Clear() {
     blocks_.clear();
     starts_.clear();
@@ -210,7 +298,7 @@ void ListView::BeginChange() {
 void ListView::EndChange() {
     if (stale_) return;
     stale_ = true;
-    PostMessageW(window_, FlushMessage(), 0, 0);
+    if (!updating_) PostMessageW(window_, FlushMessage(), 0, 0);
 }
 
 void ListView::Flush() {
@@ -248,8 +336,25 @@ int ListView::Add(const std::string& caption, std::vector<std::string> columns, 
 void ListView::AddRows(std::vector<ListRow> rows) {
     if (rows.empty()) return;
     BeginChange();
-    for (ListRow& row : rows) Moved(-1, PutInOrder(std::move(row)));
+    if (!options_.sorted) {
+        for (ListRow& row : rows) Moved(-1, PutInOrder(std::move(row)));
+    } else {
+        std::vector<Entry> entries;
+        entries.reserve(rows.size());
+        for (ListRow& row : rows) entries.push_back(Entry{.key = Widen(row.caption), .row = std::move(row)});
+        rows_.InsertSorted(std::move(entries), {&selected_, &focused_, &editing_});
+    }
     EndChange();
+}
+
+void ListView::DeleteIf(const std::function<bool(int position)>& doomed) {
+    BeginChange();
+    rows_.EraseIf(doomed, {&selected_, &focused_, &editing_});
+    EndChange();
+}
+
+void ListView::EndUpdate() {
+    if (updating_ > 0 && --updating_ == 0 && stale_) PostMessageW(window_, FlushMessage(), 0, 0);
 }
 
 void ListView::Delete(int position) {
@@ -437,9 +542,12 @@ LRESULT ListView::EndLabelEdit(const wchar_t* text) {
     const int position = editing_;
     editing_ = -1;
     if (!text || position < 0 || position >= rows_.Count()) return FALSE;  // Escape, or the row is gone
-    const int placed = SetCaptionAt(position, Narrow(text));
+    const std::string caption = Narrow(text);
+    const bool changed = caption != rows_.At(position).caption;
+    const int placed = SetCaptionAt(position, caption);
     selected_ = focused_ = placed;
     ensureVisible_ = placed;
+    if (changed && OnEdited) OnEdited(placed);
     // False: the control stores nothing of its own in virtual mode.
     return FALSE;
 }

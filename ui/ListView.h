@@ -8,6 +8,7 @@
 // in that order. Check marks, further columns and the selection go with their row.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,9 +46,12 @@ public:
     int Count() const;
     // Adds a row and returns its position.
     int Add(const std::string& caption, std::vector<std::string> columns = {}, bool checked = false);
-    // Many rows at once, sorted in once (a worker's batch).
+    // Many rows at once (a worker's batch): k rows into a list of n cost about
+    // k log n compares, and the positions are counted once for the whole batch.
     void AddRows(std::vector<ListRow> rows);
     void Delete(int position);
+    // Deletes every row for which `doomed` (given its position) is true, in one pass.
+    void DeleteIf(const std::function<bool(int position)>& doomed);
     void Clear();
 
     std::string CaptionAt(int position) const;
@@ -69,10 +73,20 @@ public:
 
     // Brings the control up to date with the rows now, instead of at its next message.
     void Update() { Flush(); }
+    // Between these the control is not brought up to date by itself after each change
+    // (under Wine a visible list takes tens of milliseconds to take a new count), only
+    // by Update, by EndUpdate, or when it is asked anything (a paint, a click).
+    void BeginUpdate() { ++updating_; }
+    void EndUpdate();
+
+    // Whether the user may edit captions in place (the design's choice to begin with).
+    void SetEditable(bool editable) { options_.editable = editable; }
 
     // The user ticked or cleared a row's check box, or another program did
     // (LVM_SETITEMSTATE with state image 2, ticked, or 1, clear).
     std::function<void(int position)> OnCheck;
+    // The user changed a row's caption in place (the row's new position).
+    std::function<void(int position)> OnEdited;
 
     LRESULT Notify(NMHDR* header) override;
 
@@ -92,6 +106,12 @@ private:
         const ListRow& At(int position) const;
         const std::wstring& KeyAt(int position) const;
         void Insert(int position, Entry row);
+        // Each row behind those of equal key, in one pass; the tracked positions
+        // (-1: none) follow their rows.
+        void InsertSorted(std::vector<Entry> rows, std::initializer_list<int*> tracked);
+        // Drops the rows whose position `doomed` names; the tracked positions follow
+        // their rows, or become -1 when theirs was dropped.
+        void EraseIf(const std::function<bool(int position)>& doomed, std::initializer_list<int*> tracked);
         Entry Take(int position);
         void Clear();
         // First position whose caption sorts after / not before `key`.
@@ -100,6 +120,7 @@ private:
 
     private:
         std::pair<size_t, size_t> Locate(int position) const;
+        void CountStarts();
         std::vector<std::vector<Entry>> blocks_;
         std::vector<int> starts_;  // position of each block's first row
         int count_ = 0;
@@ -130,6 +151,7 @@ private:
     ListOptions options_;
     Rows rows_;
     bool stale_ = false;         // the control has not yet been told of a change
+    int updating_ = 0;           // BeginUpdate calls not yet ended
     int selected_ = -1;          // while stale, the positions the selection and focus
     int focused_ = -1;           // belong on; otherwise the control's own
     int shownSelected_ = -1;     // what the control held before the change

@@ -5,6 +5,13 @@
 
 namespace ui {
 
+namespace {
+
+// What the window would serve before a posted message if none were waiting.
+bool OtherWorkWaits() { return HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER | QS_HOTKEY)) != 0; }
+
+}  // namespace
+
 Worker::Worker(HWND window, UINT message, DWORD intervalMs)
     : window_(window), message_(message), interval_(intervalMs) {}
 
@@ -22,7 +29,7 @@ void Worker::Start(Job job) {
     const WPARAM run = run_;
     thread_ = std::thread([this, run, job = std::move(job)] {
         try {
-            job([this] { return stop_.load(); }, [this] { Notify(); });
+            job([this] { return stop_.load(std::memory_order_relaxed); }, [this] { Notify(); });
         } catch (...) {
             error_ = std::current_exception();
         }
@@ -39,18 +46,19 @@ void Worker::Stop() {
 }
 
 void Worker::Notify() {
-    if (waiting_ || GetTickCount64() - takenAt_ < pause_) return;
-    waiting_ = true;
+    if (waiting_.load(std::memory_order_relaxed) || GetTickCount64() - takenAt_ < pause_) return;
+    if (waiting_.exchange(true)) return;
     if (!PostMessageW(window_, message_, run_, 0)) waiting_ = false;
 }
 
-Worker::Delivery Worker::Receive(WPARAM wp, LPARAM lp, const std::function<void()>& take) {
+Worker::Delivery Worker::Receive(WPARAM wp, LPARAM lp, const std::function<bool()>& take) {
     if (!running_ || wp != run_) return Delivery::Stale;
     if (lp == 0) {
         const ULONGLONG start = GetTickCount64();
-        take();
+        const bool more = take();
         const ULONGLONG end = GetTickCount64();
-        pause_ = std::max<ULONGLONG>(interval_, 2 * (end - start));
+        const ULONGLONG yield = OtherWorkWaits() ? std::max<ULONGLONG>(end - start, 1) : 0;
+        pause_ = more ? yield : std::max<ULONGLONG>(interval_, yield);
         takenAt_ = end;
         waiting_ = false;
         return Delivery::Results;

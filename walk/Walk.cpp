@@ -243,6 +243,7 @@ void ListLevel(const std::wstring& directory, const std::string& shown, DWORD ow
         if (visitor.entered) visitor.entered(shown);
         std::string name;
         do {
+            if (visitor.stop && visitor.stop()) return;
             const DWORD attributes = entry.dwFileAttributes;
             // A name whose UTF-8 form would be another name is never passed on.
             if (!IsWholeUtf16(entry.cFileName)) continue;

@@ -47,7 +47,8 @@ struct WalkVisitor {
     // Each directory whose listing could be read, the root included, before its files.
     std::function<void(const std::string& directory)> entered;
     std::function<void(const WalkFile& file)> file;
-    // Asked before each directory is read; true ends the walk there.
+    // Asked before each directory is read and at every entry; true ends the walk
+    // there, so a stop waits at most for one call of the platform's search.
     std::function<bool()> stop;
 };
 

@@ -111,15 +111,23 @@ TEST_F(CleanerDrive, SearchesEveryMaskTheFirstIncluded) {
     EXPECT_TRUE(Search(root, {}).paths.empty());
 }
 
-TEST_F(CleanerDrive, StopsAtTheNextDirectory) {
+// The stop test is asked at every entry, so a stop never waits for the rest of a
+// directory's listing.
+TEST_F(CleanerDrive, StopsAtTheNextEntry) {
     const Found none = Search(root, {"*.*"}, [](const SearchProgress&) { return true; });
     EXPECT_TRUE(none.paths.empty());
     EXPECT_EQ(none.progress.folders, 0u);
 
-    const Found first = Search(root, {"*.tmp"}, [](const SearchProgress& p) { return p.folders >= 1; });
-    EXPECT_EQ(first.progress.folders, 1u);
-    EXPECT_EQ(Sorted(first.paths),
-              Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp"}));
+    const Found entered = Search(root, {"*.tmp"}, [](const SearchProgress& p) { return p.folders >= 1; });
+    EXPECT_EQ(entered.progress.folders, 1u);
+    EXPECT_TRUE(entered.paths.empty()) << "asked before the first entry of the root";
+
+    for (unsigned long long files : {1ull, 2ull, 4ull}) {
+        const Found some = Search(root, {"*.tmp"}, [&](const SearchProgress& p) { return p.files >= files; });
+        EXPECT_EQ(some.progress.files, files);
+        EXPECT_EQ(some.paths.size(), files);
+        EXPECT_EQ(some.progress.folders, 1u);
+    }
 }
 
 TEST_F(CleanerDrive, OneEnumerationWalkReportsWhatTheTwoPassWalkReportsInItsOrder) {
@@ -351,7 +359,10 @@ TEST_F(CleanerNames, AFileThePlatformWillNotDeleteIsReported) {
         const std::vector<RefusedRow> refused = DeleteAll({row});
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused[0].problem, RowProblem::NotDeleted);
-        EXPECT_EQ(RefusalMessage(refused), "This row was not deleted:\n" + row + " (could not be deleted)");
+        // The reason, and the row cut after 260 characters (all ASCII here).
+        ASSERT_GT(row.size(), 260u);
+        EXPECT_EQ(RefusalMessage(refused), "This row was not deleted:\n" + row.substr(0, 260) +
+                                               "\xE2\x80\xA6 (could not be deleted: in use by another program)");
     }
     EXPECT_NE(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(DeleteAll({row}).empty());
@@ -404,7 +415,7 @@ TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
     int results = 0;
     bool ended = false;
     window.onMessage = [&](WPARAM wp, LPARAM lp) {
-        switch (worker.Receive(wp, lp, [] {})) {
+        switch (worker.Receive(wp, lp, [] { return false; })) {
         case ui::Worker::Delivery::Results: ++results; break;
         case ui::Worker::Delivery::Ended: ended = true; break;
         case ui::Worker::Delivery::Stale: break;
@@ -423,12 +434,42 @@ TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
     EXPECT_LE(results, 8) << "one message per notice would crowd out input";
 }
 
+// A take that leaves results waiting gets the next message at the job's next notice
+// rather than after the interval, yet timers due meanwhile still come in between.
+TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
+    WorkerWindow window;
+    ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 100);
+    int results = 0;
+    bool ended = false;
+    window.onMessage = [&](WPARAM wp, LPARAM lp) {
+        switch (worker.Receive(wp, lp, [] {
+            Sleep(5);
+            return true;  // always more than one take can hold
+        })) {
+        case ui::Worker::Delivery::Results: ++results; break;
+        case ui::Worker::Delivery::Ended: ended = true; break;
+        case ui::Worker::Delivery::Stale: break;
+        }
+    };
+    static int ticks = 0;
+    ticks = 0;
+    ASSERT_NE(SetTimer(window.Handle(), 1, 20, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; }), 0u);
+    worker.Start([](const std::function<bool()>& stopped, const std::function<void()>& notify) {
+        const ULONGLONG end = GetTickCount64() + 800;
+        while (GetTickCount64() < end && !stopped()) notify();
+    });
+    ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 10000));
+    KillTimer(window.Handle(), 1);
+    EXPECT_GT(results, 16) << "no sooner than the interval, 8 at most would come";
+    EXPECT_GE(ticks, 10) << "of about 40 due while the takes went on";
+}
+
 TEST(Worker, StopEndsTheJobAndLeavesItsMessagesStale) {
     WorkerWindow window;
     ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 0);
     std::vector<ui::Worker::Delivery> deliveries;
     int taken = 0;
-    window.onMessage = [&](WPARAM wp, LPARAM lp) { deliveries.push_back(worker.Receive(wp, lp, [&] { ++taken; })); };
+    window.onMessage = [&](WPARAM wp, LPARAM lp) { deliveries.push_back(worker.Receive(wp, lp, [&] { ++taken; return false; })); };
     bool sawStop = false;
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) {
         while (!stopped()) notify(), Sleep(1);
@@ -452,7 +493,7 @@ TEST(Worker, WhatTheJobThrowsComesWithTheEnd) {
     ui::Worker worker(window.Handle(), WorkerWindow::kMessage);
     bool ended = false;
     window.onMessage = [&](WPARAM wp, LPARAM lp) {
-        ended = worker.Receive(wp, lp, [] {}) == ui::Worker::Delivery::Ended;
+        ended = worker.Receive(wp, lp, [] { return false; }) == ui::Worker::Delivery::Ended;
     };
     worker.Start([](const std::function<bool()>&, const std::function<void()>&) { throw std::runtime_error("boom"); });
     ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 5000));
@@ -476,6 +517,7 @@ TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
             JunkSearch::Batch batch = search.Take();
             paths.insert(paths.end(), batch.paths.begin(), batch.paths.end());
             last = batch.progress;
+            return false;
         });
         ended = d == ui::Worker::Delivery::Ended;
     };

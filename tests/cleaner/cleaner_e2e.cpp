@@ -270,4 +270,55 @@ TEST(CleanerE2E, ChecksSetFromAnotherProcessChooseTheMasksSearched) {
     CloseProgram(program);
 }
 
+// A mask file that cannot be read at start (held open by another program without
+// sharing) is not written over by "Close" while the list is as it was loaded; once a
+// mask is added, "Close" saves the list as usual.
+TEST(CleanerE2E, AMaskFileThatCouldNotBeReadIsLeftAsItIsUntilTheListChanges) {
+    e2e::TempFolder folder("cleaner e2e locked");
+    const std::string exe = folder.Path() + "\\tockmere.exe";
+    ASSERT_TRUE(CopyFileA(kExe.c_str(), exe.c_str(), FALSE));
+    const std::string maskFile = folder.Path() + "\\mask.txt";
+    const std::string bytes = "*.bak\r\n*.tmp\r\n~*\r\n";
+    {
+        os::UniqueFile file(CreateFileA(maskFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        ASSERT_TRUE(file);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    }
+    ASSERT_TRUE(e2e::MovePointer(600, 700));
+
+    e2e::Program program(exe);
+    {
+        os::UniqueFile held(CreateFileA(maskFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        std::vector<HWND> boxes;
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !(boxes = MessageBoxesOf(program.Id())).empty(); }, 15000));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(BoxText(boxes[0]), "I/O error 32.");
+        ASSERT_TRUE(e2e::Click(e2e::ChildWithText(boxes[0], "Button", "OK")));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return MessageBoxesOf(program.Id()).empty(); }, 5000));
+    }
+    ASSERT_NE(program.WaitForWindow("TOffer1"), nullptr) << "start-up did not go on";
+
+    Cleaner c = OpenCleaner(program);
+    ASSERT_NE(c.window, nullptr);
+    EXPECT_TRUE(Captions(c.masks).empty());
+    // A check mark is no change.
+    ASSERT_TRUE(e2e::Click(c.Button("Select all")));
+    ASSERT_TRUE(e2e::Click(c.Button("Close")));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !palette::Visible(c.window); }, 3000));
+    Sleep(200);
+    EXPECT_EQ(ReadBytes(maskFile), bytes) << "the unread masks were written over";
+    EXPECT_TRUE(MessageBoxesOf(program.Id()).empty());
+
+    c = OpenCleaner(program);
+    ASSERT_NE(c.window, nullptr);
+    ASSERT_TRUE(e2e::Click(c.Button("Add")));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Captions(c.masks) == std::vector<std::string>{"new.mask"}; }, 3000));
+    ASSERT_TRUE(e2e::Click(c.Button("Close")));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !palette::Visible(c.window); }, 3000));
+    EXPECT_EQ(ReadBytes(maskFile), "new.mask\r\n");
+    CloseProgram(program);
+}
+
 }  // namespace

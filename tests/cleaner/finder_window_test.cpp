@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cleaner/Finder1.h"
 #include "cleaner/RowCheck.h"
+#include "system/Handle.h"
+#include "system/Text.h"
 #include "tests/cleaner/fixture_drive.h"
 #include "tests/e2e/AccessibleNames.h"
 #include "ui/Application.h"
@@ -29,6 +35,85 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
     return v;
 }
+
+// Reads and answers, from a thread of its own, every error box the test thread opens.
+class ErrorBoxes {
+public:
+    ErrorBoxes() : thread_([this] { Watch(); }) {}
+    ErrorBoxes(const ErrorBoxes&) = delete;
+    ErrorBoxes& operator=(const ErrorBoxes&) = delete;
+    ~ErrorBoxes() {
+        done_ = true;
+        thread_.join();
+    }
+    std::vector<std::string> Texts() {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+
+private:
+    void Watch() {
+        while (!done_) {
+            if (HWND box = FindWindowW(L"#32770", L"Tockmere"); box && IsWindowVisible(box)) {
+                std::wstring text(1 << 20, L'\0');
+                text.resize(static_cast<size_t>(GetDlgItemTextW(box, 0xFFFF, text.data(), static_cast<int>(text.size()))));
+                {
+                    std::lock_guard lock(mutex_);
+                    texts_.push_back(Narrow(text));
+                }
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(10);
+            }
+            Sleep(10);
+        }
+    }
+    std::atomic<bool> done_{false};
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+    std::thread thread_;
+};
+
+// Sends a window a message every 100 ms from a thread of its own and keeps the
+// longest it took to answer: how long the window thread was held.
+class Pinger {
+public:
+    explicit Pinger(HWND window) : window_(window), thread_([this] { Run(); }) {}
+    Pinger(const Pinger&) = delete;
+    Pinger& operator=(const Pinger&) = delete;
+    ~Pinger() { Stop(); }
+    // Serves the message it may be waiting to have answered: the window's thread
+    // would otherwise wait for it forever.
+    void Stop() {
+        done_ = true;
+        while (!finished_) {
+            MSG msg;
+            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            Sleep(1);
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+    ULONGLONG Worst() const { return worst_; }
+    int Answers() const { return answers_; }
+
+private:
+    void Run() {
+        while (!done_) {
+            const ULONGLONG start = GetTickCount64();
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result)) ++answers_;
+            const ULONGLONG took = GetTickCount64() - start;
+            if (took > worst_) worst_ = took;
+            if (took < 100) Sleep(static_cast<DWORD>(100 - took));
+        }
+        finished_ = true;
+    }
+    HWND window_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<ULONGLONG> worst_{0};
+    std::atomic<int> answers_{0};
+    std::thread thread_;
+};
 
 RECT ClientPlace(HWND child) {
     RECT r;
@@ -67,6 +152,24 @@ protected:
         }
         Pump();
         return true;
+    }
+    // Pumps until the deletion has ended.
+    bool WaitForDeletion(DWORD timeoutMs = 60000) {
+        const ULONGLONG end = GetTickCount64() + timeoutMs;
+        while (finder->Deleting()) {
+            if (GetTickCount64() > end) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump();
+        }
+        Pump();
+        return true;
+    }
+    // N of " VozaZuzoRavir - deleted N of M" while a deletion runs; -1 otherwise.
+    int DeletedSoFar() const {
+        unsigned done = 0, total = 0;
+        return std::sscanf(finder->Caption().c_str(), " VozaZuzoRavir - deleted %u of %u", &done, &total) == 2
+                   ? static_cast<int>(done)
+                   : -1;
     }
     void ExpectIdleTexts() {
         EXPECT_EQ(finder->Button3.Caption(), "Find NOW");
@@ -276,14 +379,18 @@ TEST_F(FinderOnFixture, DeleteAllDeletesListedFilesAndListsRefusedRowsInOneMessa
     for (const std::string& row : Captions(finder->ListView2)) ASSERT_EQ(row.rfind(lowerRoot, 0), 0u) << row;
     ASSERT_TRUE(drive.RootIsTheFixture());
     const auto before = drive.Listing();
-    std::string message;
-    try {
-        finder->Button4Click();
-    } catch (const std::runtime_error& e) {
-        message = e.what();
-    }
-    EXPECT_EQ(message, "These rows were not deleted:\n" + lowerRoot + "*.txt (holds a wildcard)\n" + lowerRoot +
-                           "sub (is not an existing file)");
+    ErrorBoxes boxes;
+    finder->Button4Click();
+    // On the worker: the handler returned at once.
+    EXPECT_EQ(finder->Button4.Caption(), "Stop");
+    EXPECT_FALSE(finder->Button3.Enabled());
+    EXPECT_EQ(finder->Caption(), " VozaZuzoRavir - deleted 0 of 5");
+    ASSERT_TRUE(WaitForDeletion());
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"These rows were not deleted:\n" + lowerRoot +
+                                                      "*.txt (holds a wildcard)\n" + lowerRoot +
+                                                      "sub (is not an existing file)"});
+    ExpectIdleTexts();
+    EXPECT_EQ(finder->Button4.Caption(), "Delete ALL");
     EXPECT_EQ(finder->ListView2.Count(), 0);
     auto expected = before;
     for (const char* gone : {"B.TMP", "Sub\\c.tmp", "note.bak"}) EXPECT_EQ(expected.erase(gone), 1u) << gone;
@@ -318,7 +425,10 @@ TEST_F(FinderOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
 
     ASSERT_TRUE(drive.RootIsTheFixture());
     const auto before = drive.Listing();
-    EXPECT_NO_THROW(finder->Button4Click());
+    ErrorBoxes boxes;
+    finder->Button4Click();
+    ASSERT_TRUE(WaitForDeletion());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
     EXPECT_EQ(finder->ListView2.Count(), 0);
     auto expected = before;
     for (const std::string& gone : {std::string("a.tmp"), std::string("B.TMP"), std::string("Sub\\c.tmp"), cjk,
@@ -351,6 +461,221 @@ TEST_F(FinderWindow, EveryControlTellsAScreenReaderWhatItIs) {
     ASSERT_NE(drive[0], '\0');
     for (HWND box : {finder->DriveComboBox1.Handle(), inner})
         EXPECT_EQ(e2e::TextOf(box).rfind(drive, 0), 0u) << e2e::TextOf(box);
+}
+
+// A row that names nothing and sorts before every file of the fixture: refused.
+class FinderDeletingMany : public FinderOnFixture {
+protected:
+    static constexpr int kFiles = 1500;
+    void SetUp() override {
+        FinderOnFixture::SetUp();
+        if (HasFatalFailure()) return;
+        drive.Tree().Dir("Many");
+        drive.Tree().NumberedFiles("Many", "F", kFiles, ".del");
+        Masks({{"*.del", false}});
+        finder->Button3Click();
+        ASSERT_TRUE(WaitForSearch(60000));
+        ASSERT_EQ(finder->ListView2.Count(), kFiles);
+        missing = lowerRoot + "many\\a-missing.del";
+        finder->ListView2.Add(missing);
+        ASSERT_EQ(finder->ListView2.CaptionAt(0), missing);
+        for (const std::string& row : Captions(finder->ListView2)) ASSERT_EQ(row.rfind(lowerRoot, 0), 0u) << row;
+        ASSERT_TRUE(drive.RootIsTheFixture());
+    }
+    static std::string Name(int i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Many\\F%05d.del", i);
+        return name;
+    }
+    std::string Row(int i) const { return LowerAsciiLetters(drive.Root() + Name(i)); }
+    // The fixture's files of the many still on disk, by number.
+    std::vector<int> Left() const {
+        std::vector<int> left;
+        for (const auto& [path, size] : drive.Listing()) {
+            int i = -1;
+            if (std::sscanf(path.c_str(), "Many\\F%05d.del", &i) == 1) left.push_back(i);
+        }
+        std::sort(left.begin(), left.end());
+        return left;
+    }
+    std::string missing;
+};
+
+TEST_F(FinderDeletingMany, StoppedHalfWayTheRowsNotDeletedStayListed) {
+    ui::Timer timer(*finder, 50, false);
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.SetEnabled(true);
+    finder->Button4Click();
+    EXPECT_EQ(finder->Button4.Caption(), "Stop");
+    EXPECT_FALSE(finder->Button3.Enabled());
+    finder->Button3Click();  // a search cannot start meanwhile
+    EXPECT_FALSE(finder->Searching());
+    const ULONGLONG end = GetTickCount64() + 60000;
+    while (finder->Deleting() && DeletedSoFar() < kFiles / 3 && GetTickCount64() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Pump();
+    }
+    ASSERT_TRUE(finder->Deleting()) << "the deletion ended before it could be stopped";
+    std::string message;
+    try {
+        finder->Button4Click();  // "Stop"
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    EXPECT_FALSE(finder->Deleting());
+    ExpectIdleTexts();
+    EXPECT_EQ(finder->Button4.Caption(), "Delete ALL");
+    EXPECT_EQ(message, "This row was not deleted:\n" + missing + " (is not an existing file)");
+    EXPECT_GT(ticks, 0);
+
+    // Deleted in list order: the files left are the last ones, and the list holds
+    // exactly them and the refused row.
+    const std::vector<int> left = Left();
+    ASSERT_FALSE(left.empty());
+    EXPECT_LT(left.size(), static_cast<size_t>(kFiles)) << "nothing was deleted";
+    for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(left[i], kFiles - static_cast<int>(left.size() - i));
+    std::vector<std::string> expected = {missing};
+    for (int i : left) expected.push_back(Row(i));
+    EXPECT_EQ(Captions(finder->ListView2), expected);
+
+    // "Delete ALL" again deletes the rest.
+    ErrorBoxes boxes;
+    finder->Button4Click();
+    ASSERT_TRUE(WaitForDeletion());
+    EXPECT_TRUE(Left().empty());
+    EXPECT_EQ(finder->ListView2.Count(), 0);
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+}
+
+TEST_F(FinderDeletingMany, RunToItsEndTheListIsEmptiedWhileTheWindowKeepsAnswering) {
+    ErrorBoxes boxes;
+    ui::Timer timer(*finder, 50, false);
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.SetEnabled(true);
+    Pinger pinger(finder->Handle());
+    const ULONGLONG start = GetTickCount64();
+    finder->Button4Click();
+    ASSERT_TRUE(WaitForDeletion(180000));
+    const ULONGLONG took = GetTickCount64() - start;
+    pinger.Stop();
+    EXPECT_TRUE(Left().empty());
+    EXPECT_EQ(finder->ListView2.Count(), 0);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"This row was not deleted:\n" + missing +
+                                                      " (is not an existing file)"});
+    ExpectIdleTexts();
+    RecordProperty("deletion_ms", static_cast<int>(took));
+    RecordProperty("worst_answer_ms", static_cast<int>(pinger.Worst()));
+    std::printf("deletion of %d rows: %llu ms, worst answer %llu ms\n", kFiles + 1, took, pinger.Worst());
+    // Loosely, and only where the deletion lasted long enough to tell.
+    if (took >= 1000) {
+        EXPECT_GE(pinger.Answers(), 3) << "in " << took << " ms";
+        EXPECT_GE(ticks, 3);
+        EXPECT_LT(pinger.Worst(), 2000u) << "of " << took << " ms";
+    }
+}
+
+// The shell under Wine refuses a read-only file; no platform deletes a file another
+// program holds open without leave to delete it. Both are named, with the reason.
+TEST_F(FinderOnFixture, AReadOnlyAndAHeldFileAreNamedWithTheirReasonsAndTheListIsEmptied) {
+    const std::string readOnly = drive.File("locked.tmp", 1, FILE_ATTRIBUTE_READONLY);
+    const std::string held = drive.File("held.tmp", 1);
+    os::UniqueFile open(CreateFileW(LongPath(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(open);
+    Masks({{"*.tmp", false}});
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch());
+    ASSERT_EQ(finder->ListView2.Count(), 5);
+    ASSERT_TRUE(drive.RootIsTheFixture());
+    ErrorBoxes boxes;
+    finder->Button4Click();
+    ASSERT_TRUE(WaitForDeletion());
+    EXPECT_EQ(finder->ListView2.Count(), 0);
+    const bool readOnlyKept = GetFileAttributesW(LongPath(readOnly).c_str()) != INVALID_FILE_ATTRIBUTES;
+    EXPECT_NE(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
+    std::string expected = readOnlyKept ? "These rows were not deleted:" : "This row was not deleted:";
+    expected += "\n" + lowerRoot + "held.tmp (could not be deleted: in use by another program)";
+    if (readOnlyKept) expected += "\n" + lowerRoot + "locked.tmp (could not be deleted: read-only)";
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{expected});
+    const auto listing = drive.Listing();
+    for (const char* gone : {"a.tmp", "B.TMP", "Sub\\c.tmp"}) EXPECT_EQ(listing.count(gone), 0u) << gone;
+    open.Reset();
+    SetFileAttributesW(LongPath(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// One directory of many files, made once for the tests below.
+class FinderOnManyFiles : public FinderWindow {
+protected:
+    static constexpr int kFiles = 20000;
+    static void SetUpTestSuite() {
+        many = new FixtureDrive;
+        if (!many->RootIsTheFixture()) return;
+        many->Tree().Dir("Flat");
+        many->Tree().NumberedFiles("Flat", "file", kFiles, ".tmp");
+    }
+    static void TearDownTestSuite() {
+        delete many;
+        many = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(many && many->RootIsTheFixture()) << "no drive letter maps to the fixture";
+        FinderWindow::SetUp();
+        ASSERT_TRUE(finder->DriveComboBox1.SetDrive(many->Root()[0]));
+        Masks({{"*.tmp", false}});
+    }
+    static std::string Name(int i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Flat\\file%05d.tmp", i);
+        return name;
+    }
+    static FixtureDrive* many;
+};
+FixtureDrive* FinderOnManyFiles::many = nullptr;
+
+TEST_F(FinderOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering) {
+    Pinger pinger(finder->Handle());
+    const ULONGLONG start = GetTickCount64();
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch(180000));
+    const ULONGLONG took = GetTickCount64() - start;
+    pinger.Stop();
+    ExpectIdleTexts();
+    ASSERT_EQ(finder->ListView2.Count(), kFiles);
+    const std::string root = LowerAsciiLetters(many->Root());
+    for (int i = 0; i < kFiles; ++i) ASSERT_EQ(finder->ListView2.CaptionAt(i), root + LowerAsciiLetters(Name(i)));
+    RecordProperty("search_ms", static_cast<int>(took));
+    RecordProperty("worst_answer_ms", static_cast<int>(pinger.Worst()));
+    std::printf("search of %d matches: %llu ms, worst answer %llu ms\n", kFiles, took, pinger.Worst());
+    // Loosely, and only where the search lasted long enough to tell.
+    if (took >= 500) {
+        EXPECT_GE(pinger.Answers(), 2) << "in " << took << " ms";
+        EXPECT_LT(pinger.Worst(), 2000u) << "of " << took << " ms";
+    }
+}
+
+// The walk asks whether to stop at every entry: a stop in the middle of a large
+// directory neither waits for the rest of its listing nor lists it.
+TEST_F(FinderOnManyFiles, StopInTheMiddleOfADirectoryReturnsAtOnce) {
+    finder->Button3Click();
+    const ULONGLONG end = GetTickCount64() + 60000;
+    while (finder->Searching() && finder->ListView2.Count() == 0 && GetTickCount64() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Pump();
+    }
+    ASSERT_TRUE(finder->Searching()) << "the search ended before it could be stopped";
+    const ULONGLONG start = GetTickCount64();
+    finder->Button3Click();  // "Stop"
+    const ULONGLONG waited = GetTickCount64() - start;
+    EXPECT_FALSE(finder->Searching());
+    ExpectIdleTexts();
+    const int listed = finder->ListView2.Count();
+    EXPECT_GT(listed, 0);
+    EXPECT_LT(listed, kFiles) << "the directory was listed to its end";
+    Pump();
+    EXPECT_EQ(finder->ListView2.Count(), listed) << "rows came in after the stop";
+    RecordProperty("stop_wait_ms", static_cast<int>(waited));
+    std::printf("stop waited %llu ms with %d of %d rows listed\n", waited, listed, kFiles);
 }
 
 }  // namespace

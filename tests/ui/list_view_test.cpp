@@ -223,8 +223,24 @@ TEST_F(ListViewTest, AgreesWithAWholeStableSortAfterEveryChange) {
         ASSERT_EQ(at, expected);
     }
     compare("after adding");
-    for (int step = 0; step < 200; ++step) {
-        const int choice = static_cast<int>(random() % 4);
+    // The selected row is followed through every change, by its tag.
+    std::string selectedTag;
+    auto checkSelection = [&](int step) {
+        const int selected = list.Selected();
+        if (selectedTag.empty()) {
+            ASSERT_EQ(selected, -1) << "step " << step;
+            return;
+        }
+        ASSERT_GE(selected, 0) << "step " << step;
+        ASSERT_EQ(list.ColumnAt(selected, 1), selectedTag) << "step " << step;
+    };
+    for (int step = 0; step < 240; ++step) {
+        if (step % 10 == 0 && !model.empty()) {
+            const int pick = static_cast<int>(random() % model.size());
+            list.Select(pick);
+            selectedTag = model[pick].tag;
+        }
+        const int choice = static_cast<int>(random() % 5);
         const int at = static_cast<int>(random() % model.size());
         if (choice == 0) {
             const std::string c = caption();
@@ -232,22 +248,35 @@ TEST_F(ListViewTest, AgreesWithAWholeStableSortAfterEveryChange) {
             model[at].caption = c;
             sortModel();
         } else if (choice == 1) {
+            if (model[at].tag == selectedTag) selectedTag.clear();
             list.Delete(at);
             model.erase(model.begin() + at);
         } else if (choice == 2) {
+            // Now and then a batch larger than a block, split while it goes in.
             std::vector<ui::ListRow> rows;
-            for (int n = 0; n < 20; ++n) {
+            for (int n = step % 3 == 0 ? 700 : 20; n > 0; --n) {
                 rows.push_back({caption(), {std::to_string(tags)}});
                 model.push_back({rows.back().caption, std::to_string(tags++)});
             }
             list.AddRows(rows);
             sortModel();
-        } else {
+        } else if (choice == 3) {
             const std::string c = caption(), tag = std::to_string(tags++);
             list.Add(c, {tag});
             model.push_back({c, tag});
             sortModel();
+        } else {
+            // About one row in thirty-two, in one pass.
+            std::vector<bool> doomed(model.size());
+            for (size_t i = 0; i < doomed.size(); ++i) doomed[i] = random() % 32 == 0;
+            list.DeleteIf([&](int position) { return doomed[static_cast<size_t>(position)]; });
+            std::vector<Model> kept;
+            for (size_t i = 0; i < model.size(); ++i)
+                if (!doomed[i]) kept.push_back(model[i]);
+                else if (model[i].tag == selectedTag) selectedTag.clear();
+            model = std::move(kept);
         }
+        checkSelection(step);
         if (step % 20 == 0) compare(("step " + std::to_string(step)).c_str());
     }
     compare("at the end");

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -200,6 +201,33 @@ TempTree::TempTree() {
 
 TempTree::~TempTree() {
     if (!removed_) RemoveTree(LongPath(path_));
+}
+
+void TempTree::NumberedFiles(const std::string& directory, const std::string& prefix, int count,
+                             const std::string& suffix) {
+    if (count <= 0) return;
+    auto name = [&](int i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%05d", i);
+        return path_ + "\\" + directory + "\\" + prefix + number + suffix;
+    };
+    const std::string last = name(count - 1);
+    const std::string unixDirectory = UnderWine() ? UnixPathOf(path_ + "\\" + directory) : std::string();
+    if (!unixDirectory.empty() && unixDirectory.find('\'') == std::string::npos &&
+        (prefix + suffix).find_first_of("'%\\") == std::string::npos) {
+        const std::wstring script = L"-c \"cd '" + Widen(unixDirectory) + L"' && seq -f '" + Widen(prefix) +
+                                    L"%05g" + Widen(suffix) + L"' 0 " + std::to_wstring(count - 1) +
+                                    L" | xargs touch\"";
+        if (RunUnix(L"sh", script, [&] { return GetFileAttributesW(LongPath(last).c_str()) != INVALID_FILE_ATTRIBUTES; }))
+            return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string path = name(i);
+        if (GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        os::UniqueFile file(CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        Check(static_cast<bool>(file), "CreateFileW " + path);
+    }
 }
 
 std::string TempTree::Dir(const std::string& relative, DWORD attributes) {

@@ -20,6 +20,11 @@ public:
     // gives it the attributes (0: none beyond the default). Returns the full path.
     std::string Dir(const std::string& relative, DWORD attributes = 0);
     std::string File(const std::string& relative, DWORD attributes = 0);
+    // Empty files "<directory>\<prefix>00000<suffix>" to count - 1 (five digits) in an
+    // existing directory relative to the folder. Under Wine from the Unix side: the
+    // platform's create looks through the whole directory for every new name, which
+    // makes a directory of many thousands of files take minutes.
+    void NumberedFiles(const std::string& directory, const std::string& prefix, int count, const std::string& suffix);
 
     // Removes the folder and everything in it, hidden, system and read-only entries
     // included. False when anything could not be removed.
