@@ -436,6 +436,10 @@ TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
 
 // A take that leaves results waiting gets the next message at the job's next notice
 // rather than after the interval, yet timers due meanwhile still come in between.
+// A timer procedure is __stdcall, which a lambda does not convert to on every target.
+int pacedTicks = 0;
+void CALLBACK CountPacedTick(HWND, UINT, UINT_PTR, DWORD) { ++pacedTicks; }
+
 TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
     WorkerWindow window;
     ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 100);
@@ -451,9 +455,8 @@ TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
         case ui::Worker::Delivery::Stale: break;
         }
     };
-    static int ticks = 0;
-    ticks = 0;
-    ASSERT_NE(SetTimer(window.Handle(), 1, 20, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; }), 0u);
+    pacedTicks = 0;
+    ASSERT_NE(SetTimer(window.Handle(), 1, 20, CountPacedTick), 0u);
     worker.Start([](const std::function<bool()>& stopped, const std::function<void()>& notify) {
         const ULONGLONG end = GetTickCount64() + 800;
         while (GetTickCount64() < end && !stopped()) notify();
@@ -461,7 +464,7 @@ TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
     ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 10000));
     KillTimer(window.Handle(), 1);
     EXPECT_GT(results, 16) << "no sooner than the interval, 8 at most would come";
-    EXPECT_GE(ticks, 10) << "of about 40 due while the takes went on";
+    EXPECT_GE(pacedTicks, 10) << "of about 40 due while the takes went on";
 }
 
 TEST(Worker, StopEndsTheJobAndLeavesItsMessagesStale) {
