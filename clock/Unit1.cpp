@@ -6,6 +6,7 @@
 #include "system/Text.h"
 #include "clock/manager1.h"
 #include "ui/Application.h"
+#include "ui/PictureScale.h"
 #include "ui/WindowText.h"
 
 TForm1* Form1 = nullptr;
@@ -25,7 +26,10 @@ std::string AutostartCommand(const std::string& programFile) {
     return command;
 }
 
-bool InRevealCorner(POINT p) { return p.x < kRevealRight && p.y < kRevealBottom; }
+bool InRevealCorner(POINT p, int dpi) {
+    // The inclusive edges scale, as the design's lengths do.
+    return p.x <= ui::ScaledLength(kRevealRight - 1, dpi) && p.y <= ui::ScaledLength(kRevealBottom - 1, dpi);
+}
 
 TForm1::TForm1()
     : ui::Form({.className = "TForm1",
@@ -62,7 +66,7 @@ void TForm1::FormCreate() {
     SetWindowPos(Handle(), HWND_TOPMOST, Left(), Top(), Width(), Height(),
                  SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     SetCaption("Tockmere");
-    SetPosition(kOutLeft, 0);
+    SetPosition(OutLeft(), 0);
     ShowTray();
     ShowWindow(Handle(), SW_HIDE);
     GetTime();
@@ -107,13 +111,13 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Timer2Timer() {
     // Where the position cannot be read (a locked desktop), the clock stays out.
-    POINT p{kRevealRight, kRevealBottom};
+    POINT p{Scale(kRevealRight), Scale(kRevealBottom)};
     GetCursorPos(&p);
-    if (!InRevealCorner(p)) {
+    if (!InRevealCorner(p, Dpi())) {
         // Nothing else moves the clock, so one already out and hidden is left alone:
         // four polls a second then cost no window-system calls beyond the pointer's.
-        if (Visible() || Left() != kOutLeft) {
-            SetLeft(kOutLeft);
+        if (Visible() || Left() != OutLeft()) {
+            SetLeft(OutLeft());
             Hide();
         }
         return;
@@ -138,8 +142,8 @@ void TForm1::ShowTray() {
     TrayData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     TrayData.uCallbackMessage = WM_USER;
     TrayData.hIcon = static_cast<HICON>(LoadImageW(ui::Application::Get().Instance(), L"MAINICON",
-                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+                                                   IMAGE_ICON, ui::SystemMetric(SM_CXSMICON, Dpi()),
+                                                   ui::SystemMetric(SM_CYSMICON, Dpi()), LR_SHARED));
     // The first form's tip field holds 64 units, the zero included; the record's own is longer.
     constexpr size_t kTipRoom = 64;
     const std::wstring caption = Widen(Caption());

@@ -19,6 +19,15 @@ bool IsEnterKey(LPARAM lp) {
     return msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
 }
 
+// The width the platform's button needs for its text at its font: the text, and for
+// radio buttons and check boxes the glyph and the gap before the text, as drawn at
+// the window's dpi. Zero where the platform cannot say.
+int IdealWidth(HWND button) {
+    SIZE ideal{};
+    if (!SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) return 0;
+    return static_cast<int>(ideal.cx);
+}
+
 }  // namespace
 
 // ---- Button ----
@@ -27,6 +36,8 @@ Button::Button(Form& owner, const Bounds& place, const std::string& caption) : C
     CreateChild(L"BUTTON", caption, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
     Subclass();
 }
+
+int Button::FittingWidth() const { return IdealWidth(window_); }
 
 void Button::Command(WORD code) {
     if (code == BN_CLICKED && OnClick) OnClick();
@@ -74,6 +85,8 @@ std::vector<RadioButton*> GroupOf(HWND parent) {
 }
 
 }  // namespace
+
+int RadioButton::FittingWidth() const { return IdealWidth(window_); }
 
 bool RadioButton::Checked() const { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -141,6 +154,8 @@ CheckBox::CheckBox(Form& owner, const Bounds& place, const std::string& caption,
     CreateChild(L"BUTTON", caption, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX);
     SetChecked(checked);
 }
+
+int CheckBox::FittingWidth() const { return IdealWidth(window_); }
 
 bool CheckBox::Checked() const { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 

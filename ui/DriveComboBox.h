@@ -22,6 +22,8 @@ public:
     // Reads the drives again, keeping the choice where it still exists.
     void Refresh();
 
+    void ApplyDpi() override;
+
 private:
     LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     std::wstring ItemText(LRESULT index) const;

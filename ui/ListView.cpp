@@ -161,11 +161,17 @@ ListView::ListView(Form& owner, const Bounds& place, std::vector<ListColumn> col
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = header.data();
-        column.cx = columns_[i].width;
+        column.cx = Scale(columns_[i].width);
         column.iSubItem = static_cast<int>(i);
         SendMessageW(window_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
     Subclass();
+}
+
+void ListView::ApplyDpi() {
+    Control::ApplyDpi();
+    for (size_t i = 0; i < columns_.size(); ++i)
+        SendMessageW(window_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(Scale(columns_[i].width), 0));
 }
 
 int ListView::Count() const { return rows_.Count(); }
@@ -459,7 +465,7 @@ LRESULT ListView::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (stale_) Flush();
     if (msg == WM_WINDOWPOSCHANGING && options_.fixedWidth) {
         auto* position = reinterpret_cast<WINDOWPOS*>(lp);
-        if (!(position->flags & SWP_NOSIZE)) position->cx = Place().width;
+        if (!(position->flags & SWP_NOSIZE)) position->cx = Layout().width;
     }
     return CallOriginal(msg, wp, lp);
 }

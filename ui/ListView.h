@@ -74,6 +74,7 @@ public:
     std::function<void(int position)> OnCheck;
 
     LRESULT Notify(NMHDR* header) override;
+    void ApplyDpi() override;
 
 private:
     // A row with its caption in UTF-16, the form that is compared and shown.

@@ -23,6 +23,7 @@ public:
     HWND UpDownHandle() const { return upDown_; }
 
     LRESULT Notify(NMHDR* header) override;
+    void ApplyDpi() override;
 
 private:
     LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -12,6 +12,14 @@ TimePicker::TimePicker(Form& owner, const Bounds& place, TimeOfDay time) : Contr
     SetTime(time);
 }
 
+int TimePicker::FittingWidth() const {
+    // The platform knows the widest text of the user's time format (a 12-hour one with
+    // its longest day-half mark) and the arrows beside it.
+    SIZE ideal{};
+    if (!SendMessageW(window_, DTM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) return 0;
+    return static_cast<int>(ideal.cx);
+}
+
 TimeOfDay TimePicker::Time() const {
     SYSTEMTIME held{};
     SendMessageW(window_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&held));

@@ -1,4 +1,5 @@
-// The system's date-time picker, time kind, in the user's time format.
+// The system's date-time picker, time kind, in the user's time format; as wide as
+// that format needs, where the design is narrower.
 #pragma once
 #include "ui/Control.h"
 
@@ -16,6 +17,8 @@ public:
 
     TimeOfDay Time() const;
     void SetTime(TimeOfDay time);
+
+    int FittingWidth() const override;
 };
 
 }  // namespace ui
