@@ -27,8 +27,9 @@ std::string AutostartCommand(const std::string& programFile) {
 }
 
 bool InRevealCorner(POINT p, int dpi) {
-    // The inclusive edges scale, as the design's lengths do.
-    return p.x <= ui::ScaledLength(kRevealRight - 1, dpi) && p.y <= ui::ScaledLength(kRevealBottom - 1, dpi);
+    // The corner's width and height scale as the clock's and its place out of sight do,
+    // so it stays the clock's width and the same margin wide.
+    return p.x < ui::ScaledLength(kRevealRight, dpi) && p.y < ui::ScaledLength(kRevealBottom, dpi);
 }
 
 TForm1::TForm1()

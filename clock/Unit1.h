@@ -18,8 +18,9 @@ inline constexpr const char* kRunOnceKey = "\\Software\\Microsoft\\Windows\\Curr
 inline constexpr const char* kAutostartValue = "Tockmere";
 std::string AutostartCommand(const std::string& programFile);
 
-// The corner that brings the clock in: x <= 135 and y <= 23, signed, at 96 dpi; the
-// edges, like the clock's size and its place out of sight, scale with the clock's dpi.
+// The corner that brings the clock in: x <= 135 and y <= 23, signed, at 96 dpi; its
+// width and height (136 and 24), like the clock's size and its place out of sight,
+// scale with the clock's dpi.
 inline constexpr int kRevealRight = 136;
 inline constexpr int kRevealBottom = 24;
 inline constexpr int kOutLeft = -136;

@@ -6,6 +6,7 @@
 // Wine, see layout_dpi.sh) and reach the others as a monitor change brings them:
 // WM_GETDPISCALEDSIZE, then WM_DPICHANGED with the rectangle the system suggests.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,11 @@ protected:
         ui::Application::Get().Initialize("Tockmere");
         CreateWindowSet();
         createdDpi_ = Form1->Dpi();
+        // Wine's own controls keep drawing their glyphs (radio dots, check boxes, arrows)
+        // at the dpi the session started with; Windows redraws them for the new monitor.
+        // Taken below that dpi, a check box would show a glyph larger than any the scale
+        // has: those scales are judged in the sessions that start at them.
+        if (GetParam().dpi < createdDpi_) GTEST_SKIP() << "judged in a session started at " << GetParam().dpi << " dpi";
         for (const FormCase& f : Forms()) MoveToDpi(*f.form, GetParam().dpi);
     }
     void TearDown() override {
@@ -387,7 +393,7 @@ TEST_P(Layout, TheClockRevealsInTheScaledCornerAndHidesBeyondTheScaledEdge) {
     struct Case {
         POINT p;
         bool in;
-    } cases[] = {{{S(135), S(23)}, true}, {{S(135) + 1, 0}, false}, {{0, S(23) + 1}, false}, {{5, 5}, true}};
+    } cases[] = {{{S(136) - 1, S(24) - 1}, true}, {{S(136), 0}, false}, {{0, S(24)}, false}, {{5, 5}, true}};
     for (const Case& c : cases) {
         ASSERT_TRUE(e2e::MovePointer(c.p.x, c.p.y));
         Form1->Timer2Timer();
@@ -478,6 +484,41 @@ TEST_F(DpiChange, TheWindowTakesTheSuggestedPlace) {
     EXPECT_EQ(client.right, ScaledLength(513, target));
     EXPECT_EQ(client.bottom, ScaledLength(181, target));
     EXPECT_EQ(FontHeight(planner.Button4.Handle()), ScaledLength(kDesignFontHeight, target));
+}
+
+std::vector<HWND> TooltipsOf(HWND form) {
+    struct Search {
+        HWND form;
+        std::vector<HWND> found;
+    } search{form, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (e2e::ClassOf(w) == "tooltips_class32" && GetWindow(w, GW_OWNER) == s->form) s->found.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Tooltips keep their line width at the scale, and on a monitor of another scale than
+// the system's take the system's tooltip font for that scale.
+TEST_F(DpiChange, TooltipsFollowTheScale) {
+    using ForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+    const auto forDpi = reinterpret_cast<ForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    const std::vector<HWND> tips = TooltipsOf(Offer1->Handle());
+    ASSERT_EQ(tips.size(), 1u);  // the check box's
+    EXPECT_EQ(SendMessageW(tips[0], TTM_GETMAXTIPWIDTH, 0, 0), ScaledLength(400, Offer1->Dpi()));
+    const int away = Offer1->Dpi() == 144 ? 192 : 144;
+    MoveToDpi(*Offer1, away);
+    EXPECT_EQ(SendMessageW(tips[0], TTM_GETMAXTIPWIDTH, 0, 0), ScaledLength(400, away));
+    if (!forDpi) GTEST_SKIP() << "no per-monitor system fonts before Windows 10";
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, away));
+    EXPECT_EQ(FontHeight(tips[0]), metrics.lfStatusFont.lfHeight);
 }
 
 // Made on a monitor, a window takes its dpi: the prefix's under Wine.
