@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "autorun/RunKey.h"
+#include "system/RunOnce.h"
 
 TRegForm* RegForm = nullptr;
 
 namespace {
 
 const char* const kRunPath = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-const char* const kRunOncePath = "\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
 // The location of the last load: one for the program, set anew by every load.
 HKEY LoadRoot = HKEY_CURRENT_USER;
@@ -32,6 +32,8 @@ TRegForm::TRegForm()
       Button1(*this, {376, 168, 75, 25}, "Reload"),
       Bevel1(*this, {0, 168, 454, 73}) {
     Button1.SetVisible(false);  // the load's button: never seen, never pressed
+    ListView1.SetAccessibleName("Programs started at logon");
+    Bevel1.SetAccessibleName("Registry key");  // round the keys to choose from
     OnCreate = [this] { FormCreate(); };
     Button1.OnClick = [this] { Button1Click(); };
     RadioButton1.OnClick = [this] { RadioButton1Click(); };
@@ -43,9 +45,9 @@ TRegForm::TRegForm()
 void TRegForm::Button1Click() {
     ListView1.Clear();
     if (RadioButton1.Checked()) LoadRoot = HKEY_LOCAL_MACHINE, LoadPath = kRunPath;
-    if (RadioButton2.Checked()) LoadRoot = HKEY_LOCAL_MACHINE, LoadPath = kRunOncePath;
+    if (RadioButton2.Checked()) LoadRoot = HKEY_LOCAL_MACHINE, LoadPath = kRunOnceKey;
     if (RadioButton3.Checked()) LoadRoot = HKEY_CURRENT_USER, LoadPath = kRunPath;
-    if (RadioButton4.Checked()) LoadRoot = HKEY_CURRENT_USER, LoadPath = kRunOncePath;
+    if (RadioButton4.Checked()) LoadRoot = HKEY_CURRENT_USER, LoadPath = kRunOnceKey;
     // The machine keys have a view for 64-bit and one for 32-bit programs, and the
     // system starts both; the user's keys are one for both.
     const auto& views = LoadRoot == HKEY_LOCAL_MACHINE ? autorun::kMachineViews : autorun::kUserViews;

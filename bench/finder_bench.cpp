@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "cleaner/Finder1.h"
-#include "shared/Walk.h"
+#include "walk/Walk.h"
 #include "system/Handle.h"
 #include "ui/Application.h"
 

@@ -34,6 +34,7 @@ TFinder::TFinder()
       Button6(*this, {0, 182, 55, 17}, "Select all"),
       Button7(*this, {56, 182, 63, 17}, "Deselect all"),
       worker_(Handle(), kSearchMessage) {
+    DriveComboBox1.SetAccessibleName("Drive");
     OnCreate = [this] { FormCreate(); };
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
@@ -170,7 +171,7 @@ void TFinder::Button4Click() {
     std::vector<std::string> rows;
     for (int i = 0; i < ListView2.Count(); ++i) rows.push_back(ListView2.CaptionAt(i));
     const std::vector<RefusedRow> refused =
-        DeleteRows(rows, [](const std::string& path) { DeletePath(kDeleteAllFlags, path, ""); });
+        DeleteRows(rows, [](const std::string& path) { return DeletePath(kDeleteAllFlags, path, ""); });
     ListView2.Clear();
     if (!refused.empty()) throw std::runtime_error(RefusalMessage(refused));
 }

@@ -13,6 +13,8 @@ struct MaskFileContent {
     int error = 0;                   // a TextFileError code, 0 when none
 };
 
+// Paths are UTF-8, lines too: the file's bytes are read and written as
+// DecodeMaskLines and EncodeMaskLines say.
 MaskFileContent ReadMaskFile(const std::string& path);
 
 // Writes the lines to a new file beside the old one and puts it in the old one's

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
-// '*' any run of characters, none included; '?' exactly one character; the letters
-// A-Z without regard to case, every other byte as it is. "*.*" takes every name. A
-// mask ending in '.' takes only names without a dot ("*." names without an
-// extension, "abc." the name "abc"). An empty mask takes nothing.
+// Mask and name are UTF-8. '*' any run of characters, none included; '?' exactly
+// one character, a letter outside ASCII (one code point, a surrogate pair in the
+// file system) included; letters without regard to case, as the file system
+// compares names. "*.*" takes every name. A mask ending in '.' takes only names
+// without a dot ("*." names without an extension, "abc." the name "abc"). An empty
+// mask takes nothing.
 bool MatchesMask(std::string_view mask, std::string_view name);
 
 struct MaskEntry {

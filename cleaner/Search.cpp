@@ -5,7 +5,7 @@
 
 #include "cleaner/MaskMatch.h"
 #include "cleaner/RowCheck.h"
-#include "shared/Walk.h"
+#include "walk/Walk.h"
 
 std::string ProgressText(const SearchProgress& p) {
     char size[32];

@@ -3,11 +3,9 @@
 #include "system/MemoryStatus.h"
 #include "system/ProgramDir.h"
 #include "system/Registry.h"
-#include "system/Text.h"
 #include "clock/manager1.h"
 #include "ui/Application.h"
 #include "ui/PictureScale.h"
-#include "ui/WindowText.h"
 
 TForm1* Form1 = nullptr;
 
@@ -19,11 +17,8 @@ constexpr const char* kIndicatorHint =
 }  // namespace
 
 std::string AutostartCommand(const std::string& programFile) {
-    // Quoted, so a path with spaces starts the program and not a prefix of it.
-    std::string command;
-    command.reserve(programFile.size() + 2);
-    command.append(1, '"').append(programFile).append(1, '"');
-    return command;
+    // The system's own path of this program: a file name, quoted whole whatever it holds.
+    return QuotedProgram(programFile, LeadingQuote::Quote);
 }
 
 bool InRevealCorner(POINT p, int dpi) {
@@ -49,15 +44,14 @@ TForm1::TForm1()
       Min2(*this, {56, 2, 13, 23}),
       Sec1(*this, {74, 2, 13, 23}),
       Sec2(*this, {92, 2, 13, 23}),
-      taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+      Tray(*this, WM_USER) {
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer2.OnTimer = [this] { Timer2Timer(); };
     Ram1.OnClick = [this] { Ram1Click(); };
     OnCreate = [this] { FormCreate(); };
     OnDestroy = [this] { HideTray(); };
     OnMessage = [this](UINT msg, WPARAM, LPARAM, LRESULT&) {
-        // A restarted shell has lost the icon: add it again.
-        if (msg == taskbarCreated_ && TrayData.cbSize) Shell_NotifyIconW(NIM_ADD, &TrayData);
+        Tray.Restore(msg);
         return false;
     };
 }
@@ -134,24 +128,7 @@ void TForm1::ShowTray() {
     const LONG exStyle = GetWindowLongW(app, GWL_EXSTYLE);
     SetWindowLongW(app, GWL_EXSTYLE, (exStyle & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
 
-    TrayData = {};
-    // The first form of the wide record: the same fields as the 88-byte ANSI one, the
-    // tip in UTF-16 (64 units, the zero included).
-    TrayData.cbSize = NOTIFYICONDATAW_V1_SIZE;
-    TrayData.hWnd = Handle();
-    TrayData.uID = 0;
-    TrayData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    TrayData.uCallbackMessage = WM_USER;
-    TrayData.hIcon = static_cast<HICON>(LoadImageW(ui::Application::Get().Instance(), L"MAINICON",
-                                                   IMAGE_ICON, ui::SystemMetric(SM_CXSMICON, Dpi()),
-                                                   ui::SystemMetric(SM_CYSMICON, Dpi()), LR_SHARED));
-    // The first form's tip field holds 64 units, the zero included; the record's own is longer.
-    constexpr size_t kTipRoom = 64;
-    const std::wstring caption = Widen(Caption());
-    const std::wstring_view tip = ui::FittingStart(caption, kTipRoom - 1);
-    tip.copy(TrayData.szTip, tip.size());
-    TrayData.szTip[tip.size()] = L'\0';
-    Shell_NotifyIconW(NIM_ADD, &TrayData);
+    Tray.Add(Caption());
 }
 
-void TForm1::HideTray() { Shell_NotifyIconW(NIM_DELETE, &TrayData); }
+void TForm1::HideTray() { Tray.Remove(); }

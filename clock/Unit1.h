@@ -2,19 +2,19 @@
 // the left screen edge until the pointer comes into the top-left corner.
 #pragma once
 #include <windows.h>
-#include <shellapi.h>
 
 #include <string>
 
 #include "clock/ClockFace.h"
+#include "system/RunOnce.h"
 #include "ui/Dpi.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
 #include "ui/Timer.h"
 #include "ui/TransparentButton.h"
+#include "ui/TrayIcon.h"
 
-// The run-once key, where the program registers itself for the next logon.
-inline constexpr const char* kRunOnceKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+// The run-once value under which the program registers itself for the next logon.
 inline constexpr const char* kAutostartValue = "Tockmere";
 std::string AutostartCommand(const std::string& programFile);
 
@@ -34,7 +34,7 @@ public:
     ui::TransparentButton Ram1;  // memory disc, opens the tool palette
     ui::Timer Timer2;  // pointer poll
     ui::Image Hour1, Hour2, Min1, Min2, Sec1, Sec2;
-    NOTIFYICONDATAW TrayData{};
+    ui::TrayIcon Tray;  // tip: the caption
     int ShownSec = kNothingShown;
     int ShownMin = kNothingShown;
 
@@ -51,7 +51,6 @@ public:
 private:
     ui::Image& Slot(ClockSlot slot);
     int OutLeft() const { return Scale(kOutLeft); }
-    UINT taskbarCreated_;
 };
 
 extern TForm1* Form1;

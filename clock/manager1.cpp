@@ -45,12 +45,20 @@ TManager::TManager()
                             Design{Button4, "Close Manager", "CROSSGLYPH"}}) {
         d.button.LoadGlyph(d.glyph);
         d.button.SetHint(d.hint);
+        d.button.SetTabStop(true);
     }
+    Image1.SetAccessibleName("Tockmere");  // the banner shows the product's name
     TransparentButton1.OnClick = [this] { TransparentButton1Click(); };
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
     Button3.OnClick = [this] { Button3Click(); };
     Button4.OnClick = [this] { Button4Click(); };
+    // Only its buttons close the palette: not Alt+F4 either, now that it takes the keyboard.
+    OnMessage = [](UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+        if (msg != WM_SYSCOMMAND || (wp & 0xFFF0) != SC_CLOSE) return false;
+        result = 0;
+        return true;
+    };
 }
 
 void TManager::TransparentButton1Click() {

@@ -29,7 +29,6 @@ void SetIfChanged(ui::Label& label, std::string& shown, const std::string& text)
 
 TRam1::TRam1()
     : ui::Form(ui::ToolWindowDesign("TRam1", "Ram1", 320, 186)),
-      TransparentButton1(*this, {262, 134, 56, 48}, ui::FrameStyle::Regular),
       Bevel1(*this, {2, 2, 255, 105}),
       PaintBox1(*this, {4, 4, 250, 100}),
       GroupBox1(*this, {3, 110, 142, 73}, "Ram info"),
@@ -41,10 +40,14 @@ TRam1::TRam1()
       RadioButton1(*this, {262, 18, 43, 17}, "Slow", false, SpeedStyle(RGB(255, 0, 0))),
       RadioButton2(*this, {262, 36, 53, 17}, "Normal", true, SpeedStyle(RGB(255, 255, 0))),
       RadioButton3(*this, {262, 54, 41, 17}, "Fast", false, SpeedStyle(RGB(0, 255, 0))),
+      TransparentButton1(*this, {262, 134, 56, 48}, ui::FrameStyle::Regular),
       Timer1(*this, 500, true),
       Timer2(*this, kNormal, true) {
     TransparentButton1.LoadGlyph("OPTIMIZE");
     TransparentButton1.SetHint("***Optimize NOW***");
+    TransparentButton1.SetTabStop(true);
+    Bevel1.SetAccessibleName("Memory load graph");
+    PaintBox1.SetAccessibleName("Memory load graph");
     TransparentButton1.OnClick = [this] { TransparentButton1Click(); };
     RadioButton1.OnClick = [this] { RadioButton1Click(); };
     RadioButton2.OnClick = [this] { RadioButton2Click(); };

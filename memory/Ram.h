@@ -17,8 +17,7 @@ class TRam1 : public ui::Form {
 public:
     TRam1();
 
-    // In tab order; the glyph button, bevel, paint box and labels take no focus.
-    ui::TransparentButton TransparentButton1;  // starts Memsweep
+    // In tab order; the bevel, paint box and labels take no focus.
     ui::Bevel Bevel1;
     ui::PaintBox PaintBox1;  // the graph area
     ui::GroupBox GroupBox1;
@@ -30,6 +29,8 @@ public:
     ui::RadioButton RadioButton1;  // "Slow"
     ui::RadioButton RadioButton2;  // "Normal"
     ui::RadioButton RadioButton3;  // "Fast"
+    // Last in tab order: the window, opened, does not put the focus on it at once.
+    ui::TransparentButton TransparentButton1;  // starts Memsweep
     ui::Timer Timer1;  // figures
     ui::Timer Timer2;  // graph
 

@@ -4,7 +4,7 @@
 
 #include "system/MemoryStatus.h"
 #include "memsweep/Sweep.h"
-#include "shared/Walk.h"
+#include "walk/Walk.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {

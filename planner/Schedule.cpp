@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "system/RunOnce.h"
+
 namespace planner {
 
 namespace {
@@ -97,16 +99,11 @@ PlanAction Schedule::Tick(PlanMode mode, std::int64_t targetMs, std::optional<st
     return action;
 }
 
-std::string QuotedProgram(const std::string& path) {
-    if (!path.empty() && path.front() == '"') return path;
-    return "\"" + path + "\"";
-}
-
 std::vector<std::pair<std::string, std::string>> RunOnceValues(const std::vector<std::string>& programs) {
     std::vector<std::pair<std::string, std::string>> values;
     values.reserve(programs.size());
     for (std::size_t i = 0; i < programs.size(); ++i)
-        values.emplace_back("App" + std::to_string(i), QuotedProgram(programs[i]));
+        values.emplace_back("App" + std::to_string(i), QuotedProgram(programs[i], LeadingQuote::Keep));
     return values;
 }
 

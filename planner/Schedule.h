@@ -84,11 +84,8 @@ private:
     std::vector<Firing> firings_;
 };
 
-// The program path as a run-once value holds it: in double quotes, so a path with
-// spaces cannot start a different program; a path that starts with a quote stays as it is.
-std::string QuotedProgram(const std::string& path);
-
-// "App0", "App1", ... with each entry quoted, in the order given.
+// "App0", "App1", ... with each entry quoted, in the order given; an entry that starts
+// with a quote is a command line of the user's own and stays as it is.
 std::vector<std::pair<std::string, std::string>> RunOnceValues(const std::vector<std::string>& programs);
 
 }  // namespace planner

@@ -10,9 +10,6 @@
 
 namespace planner {
 
-// Below HKEY_CURRENT_USER.
-inline constexpr const char* kRunOnceKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-
 // Writes "App0", "App1", ... under the key, created if missing; nothing else of the key
 // is touched. A key that cannot be opened writes nothing; a failed write throws.
 void RegisterPrograms(const std::string& keyPath, const std::vector<std::string>& programs);

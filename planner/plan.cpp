@@ -27,6 +27,12 @@ TOffer1::TOffer1()
       OpenDialog1(*this, "WAV-Files|*.wav"),
       Timer1(*this, 1000, false) {
     CheckBox1.SetHint("You can run some programs after power on.");
+    // Names for what has no caption of its own, from the labels that belong to them.
+    SpinEdit1.SetAccessibleName("Minutes");
+    Time1.SetAccessibleName("Time");
+    ListView1.SetAccessibleName("Run after starting");
+    Bevel2.SetAccessibleName("Shutdown options");
+    Bevel1.SetAccessibleName("Run after starting");
     OnCreate = [this] { FormCreate(); };
     RadioButton1.OnClick = [this] { RadioButton1Click(); };
     RadioButton2.OnClick = [this] { RadioButton2Click(); };

@@ -7,6 +7,7 @@
 
 #include "planner/Schedule.h"
 #include "planner/Shutdown.h"
+#include "system/RunOnce.h"
 #include "ui/Bevel.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
@@ -22,7 +23,7 @@ public:
     // Everything a firing plan reaches outside the window. Tests put harmless
     // stand-ins here: nothing else in the window switches off or sounds.
     struct Effects {
-        std::string runOnceKey = planner::kRunOnceKey;
+        std::string runOnceKey = kRunOnceKey;  // below HKEY_CURRENT_USER
         std::function<void()> powerOff = planner::PowerOffComputer;
         std::function<void(const std::string& path, HWND window)> playSound = planner::PlaySignal;
         std::function<planner::ClockReading()> clock = planner::ReadClock;

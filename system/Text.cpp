@@ -49,13 +49,47 @@ bool IsDriveRoot(std::wstring_view path) {
 std::wstring Widen(std::string_view utf8) { return ToWide(CP_UTF8, utf8); }
 
 std::string Narrow(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string text(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
-                        nullptr);
+    std::string text;
+    AppendNarrow(text, wide);
     return text;
+}
+
+void AppendNarrow(std::string& text, std::wstring_view wide) {
+    if (wide.empty()) return;
+    // Most names are ASCII: copied as they are, without the two conversion calls.
+    const size_t at = text.size();
+    size_t ascii = 0;
+    while (ascii < wide.size() && wide[ascii] < 0x80) ++ascii;
+    text.resize(at + ascii);
+    for (size_t i = 0; i < ascii; ++i) text[at + i] = static_cast<char>(wide[i]);
+    if (ascii == wide.size()) return;
+    const std::wstring_view rest = wide.substr(ascii);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, rest.data(), static_cast<int>(rest.size()), nullptr, 0, nullptr, nullptr);
+    text.resize(at + ascii + static_cast<size_t>(size));
+    WideCharToMultiByte(CP_UTF8, 0, rest.data(), static_cast<int>(rest.size()), text.data() + at + ascii, size,
+                        nullptr, nullptr);
+}
+
+bool IsWholeUtf16(std::wstring_view wide) {
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const wchar_t c = wide[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (c > 0xDBFF || i + 1 == wide.size() || wide[i + 1] < 0xDC00 || wide[i + 1] > 0xDFFF) return false;
+        ++i;
+    }
+    return true;
+}
+
+std::wstring UpperCase(std::wstring_view text) {
+    if (text.empty()) return {};
+    // Without LCMAP_LINGUISTIC_CASING the mapping is the file system's, not a language's.
+    std::wstring upper(text.size(), L'\0');
+    const int size = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), static_cast<int>(text.size()),
+                                   upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0);
+    if (size <= 0) return std::wstring(text);
+    upper.resize(static_cast<size_t>(size));
+    return upper;
 }
 
 std::string FromAnsi(std::string_view bytes) { return Narrow(ToWide(CP_ACP, bytes)); }

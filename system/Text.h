@@ -12,6 +12,17 @@ std::wstring Widen(std::string_view utf8);
 // UTF-16 from a wide call to UTF-8. An unpaired surrogate becomes U+FFFD.
 std::string Narrow(std::wstring_view wide);
 
+// Narrow, appended to text: a walk builds every reported path this way.
+void AppendNarrow(std::string& text, std::wstring_view wide);
+
+// False when the text holds an unpaired surrogate: its UTF-8 form would name a
+// different text (U+FFFD in its place), so a name like that cannot be passed on.
+bool IsWholeUtf16(std::wstring_view wide);
+
+// The text with its letters in upper case by the file system's rules, the same
+// in every locale: two names that equal each other this way name one file.
+std::wstring UpperCase(std::wstring_view text);
+
 // Text stored in the ANSI code page, to UTF-8.
 std::string FromAnsi(std::string_view bytes);
 

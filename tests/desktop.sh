@@ -56,8 +56,17 @@ start() {
     # window unless it draws the frames itself; a crash must end the process, not hang it.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
-    # Keeps Wine's desktop process alive between test programs.
-    wine "$keeper" </dev/null >"$state/keeper.log" 2>&1 &
+    # Keeps Wine's desktop process alive between test programs. The tests begin once
+    # it holds the desktop and the tray: a test program that had to start Wine's
+    # desktop process would hand it its output, and CTest would wait on that for the
+    # whole run. Drive Z: reaches the build tree under its own path (above).
+    local ready="$state/keeper.ready"
+    wine "$keeper" "Z:$(printf '%s' "$ready" | tr / '\\')" </dev/null >"$state/keeper.log" 2>&1 &
+    local keeper_pid=$!
+    while [ ! -e "$ready" ]; do
+        kill -0 "$keeper_pid" 2>/dev/null || { echo "the desktop keeper ended" >&2; cat "$state/keeper.log" >&2; exit 1; }
+        sleep 0.1
+    done
     echo "$DISPLAY" >"$state/display"
 }
 

@@ -1,5 +1,7 @@
 #include "ui/Bevel.h"
 
+#include <oleacc.h>
+
 #include "ui/Form.h"
 
 namespace ui {
@@ -9,6 +11,8 @@ Bevel::Bevel(Form& owner, const Bounds& place) : Control(owner, place) {
     CreateChild(L"TBevel", "", WS_VISIBLE | WS_DISABLED);
     // Disabled: it never takes the focus. The form puts it beneath its siblings once
     // they all exist (Form::SinkFrames).
+    // A frame round a part of the form: named by the form after what it frames.
+    Annotations().SetRole(window_, ROLE_SYSTEM_GROUPING);
 }
 
 LRESULT Bevel::Message(UINT msg, WPARAM wp, LPARAM lp) {

@@ -103,6 +103,8 @@ void Control::SetVisible(bool visible) { ShowWindow(window_, visible ? SW_SHOWNA
 
 void Control::Focus() { SetFocus(window_); }
 
+void Control::SetAccessibleName(const std::string& name) { annotation_.SetName(window_, name); }
+
 LRESULT Control::Message(UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(window_, msg, wp, lp);
 }
@@ -121,6 +123,8 @@ LRESULT CALLBACK Control::KitWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         self->window_ = nullptr;
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
+    // While its parts (child windows) still exist.
+    if (msg == WM_DESTROY) self->annotation_.Clear();
     LRESULT result = 0;
     Guarded([&] { result = self->Message(msg, wp, lp); });
     return result;
@@ -153,6 +157,7 @@ LRESULT Control::CallOriginal(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Control* self = FromHandle(hwnd);
     if (!self || !self->original_) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_DESTROY) self->annotation_.Clear();
     if (msg == WM_NCDESTROY) {
         const WNDPROC original = self->original_;
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/Accessible.h"
 #include "ui/Handle.h"
 #include "ui/Types.h"
 
@@ -36,6 +37,11 @@ public:
     bool Visible() const;
     void SetVisible(bool visible);
     void Focus();
+
+    // What a screen reader calls the control when its own text does not say it: the
+    // label that belongs to it, for one. Parts of the control take the name too.
+    virtual void SetAccessibleName(const std::string& name);
+    const std::string& AccessibleName() const { return annotation_.Name(); }
 
     // Text colour the parent hands the control when it asks for its colours;
     // none means the system's.
@@ -89,6 +95,8 @@ protected:
     virtual LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT CallOriginal(UINT msg, WPARAM wp, LPARAM lp);
 
+    Annotation& Annotations() { return annotation_; }
+
     HWND window_ = nullptr;
 
 private:
@@ -102,6 +110,7 @@ private:
     std::optional<FontSpec> ownFontDesign_;
     std::optional<COLORREF> textColor_;
     WNDPROC original_ = nullptr;
+    Annotation annotation_;  // taken back as the window goes
 };
 
 }  // namespace ui

@@ -70,6 +70,9 @@ DriveComboBox::DriveComboBox(Form& owner, const Bounds& place) : Control(owner, 
         SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     if (images) SendMessageW(window_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
     Subclass();
+    // The combo box inside holds no texts of its own (the extended one draws them):
+    // asked for its text, it would answer with whatever its item data spells.
+    if (HWND inner = Inner()) SetWindowSubclass(inner, InnerProc, 0, reinterpret_cast<DWORD_PTR>(this));
     Refresh();
     const wchar_t current = CurrentDrive();
     if (current < L'A' || current > L'z' || !SetDrive(static_cast<char>(current))) {
@@ -94,7 +97,7 @@ bool DriveComboBox::SetDrive(char letter) {
 void DriveComboBox::FitDroppedList() {
     // A combo box's window height holds its field and its dropped-down list; the combo
     // box inside the extended one keeps the height it was made with, so both are set.
-    HWND combo = reinterpret_cast<HWND>(SendMessageW(window_, CBEM_GETCOMBOCONTROL, 0, 0));
+    HWND combo = Inner();
     const auto itemHeight = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
@@ -131,19 +134,39 @@ std::vector<std::string> DriveComboBox::Items() const {
     return items;
 }
 
+HWND DriveComboBox::Inner() const {
+    return reinterpret_cast<HWND>(SendMessageW(window_, CBEM_GETCOMBOCONTROL, 0, 0));
+}
+
+void DriveComboBox::SetAccessibleName(const std::string& name) {
+    Control::SetAccessibleName(name);
+    if (HWND inner = Inner()) Annotations().SetName(inner, name);
+}
+
+LRESULT DriveComboBox::AnswerText(UINT msg, WPARAM wp, LPARAM lp) const {
+    // A Unicode window gets the wide form of both; the platform converts for ANSI callers.
+    const auto index = SendMessageW(window_, CB_GETCURSEL, 0, 0);
+    const std::wstring text = index >= 0 ? ItemText(index) : std::wstring();
+    if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+    if (wp == 0 || !lp) return 0;
+    lstrcpynW(reinterpret_cast<wchar_t*>(lp), text.c_str(), static_cast<int>(std::min<WPARAM>(wp, INT_MAX)));
+    return static_cast<LRESULT>(std::min(text.size(), static_cast<size_t>(wp) - 1));
+}
+
 LRESULT DriveComboBox::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // The window's text is the drive shown, as with any drop-down list, for whoever
     // reads it (screen readers, test drivers); the extended combo box alone gives none.
-    // A Unicode window gets the wide form of both; the platform converts for ANSI callers.
-    if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) {
-        const auto index = SendMessageW(window_, CB_GETCURSEL, 0, 0);
-        const std::wstring text = index >= 0 ? ItemText(index) : std::wstring();
-        if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
-        if (wp == 0 || !lp) return 0;
-        lstrcpynW(reinterpret_cast<wchar_t*>(lp), text.c_str(), static_cast<int>(std::min<WPARAM>(wp, INT_MAX)));
-        return static_cast<LRESULT>(std::min(text.size(), static_cast<size_t>(wp) - 1));
-    }
+    if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) return AnswerText(msg, wp, lp);
     return CallOriginal(msg, wp, lp);
+}
+
+LRESULT CALLBACK DriveComboBox::InnerProc(HWND inner, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(inner, InnerProc, id);
+    const auto* self = reinterpret_cast<const DriveComboBox*>(data);
+    // Only while the control lives: a window that outlives it answers as it would.
+    if ((msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) && self && FromHandle(GetParent(inner)) == self)
+        return self->AnswerText(msg, wp, lp);
+    return DefSubclassProc(inner, msg, wp, lp);
 }
 
 void DriveComboBox::Refresh() {

@@ -22,10 +22,16 @@ public:
     // Reads the drives again, keeping the choice where it still exists.
     void Refresh();
 
+    // The drive box and the combo box inside it.
+    void SetAccessibleName(const std::string& name) override;
     void ApplyDpi() override;
 
 private:
     LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    static LRESULT CALLBACK InnerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    // WM_GETTEXT and WM_GETTEXTLENGTH answered with the chosen drive's text.
+    LRESULT AnswerText(UINT msg, WPARAM wp, LPARAM lp) const;
+    HWND Inner() const;
     std::wstring ItemText(LRESULT index) const;
     void FitDroppedList();
     std::vector<char> letters_;

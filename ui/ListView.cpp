@@ -165,6 +165,8 @@ ListView::ListView(Form& owner, const Bounds& place, std::vector<ListColumn> col
         column.iSubItem = static_cast<int>(i);
         SendMessageW(window_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
+    // A list is called what its first column's header says; a form names one without.
+    if (!columns_.empty() && !columns_[0].header.empty()) SetAccessibleName(columns_[0].header);
     Subclass();
 }
 
@@ -367,6 +369,32 @@ void ListView::ToggleCheck(int position) {
     if (OnCheck) OnCheck(position);
 }
 
+LRESULT ListView::SetItemState(WPARAM wp, LPARAM lp) {
+    const auto* asked = reinterpret_cast<const LVITEMW*>(lp);
+    if (!asked) return FALSE;
+    const int position = static_cast<int>(static_cast<INT_PTR>(wp));
+    if (position < -1 || position >= rows_.Count()) return FALSE;
+    // Selection and focus are the control's own: what else was asked goes on to it.
+    LVITEMW rest = *asked;
+    rest.stateMask &= ~LVIS_STATEIMAGEMASK;
+    const LRESULT done = rest.stateMask ? CallOriginal(LVM_SETITEMSTATE, wp, reinterpret_cast<LPARAM>(&rest)) : TRUE;
+    // State image 2 is the tick and 1 the empty box; the list has no other images.
+    const UINT image = (asked->state & LVIS_STATEIMAGEMASK) >> 12;
+    if (image != 1 && image != 2) return done;
+    const bool checked = image == 2;
+    std::vector<int> changed;
+    for (int i = position < 0 ? 0 : position; i < (position < 0 ? rows_.Count() : position + 1); ++i) {
+        if (rows_.At(i).checked == checked) continue;
+        rows_.At(i).checked = checked;
+        RedrawRow(i);
+        changed.push_back(i);
+    }
+    // The owner hears of each change as of a tick made by the user, once all are made.
+    if (OnCheck)
+        for (int i : changed) OnCheck(i);
+    return done;
+}
+
 LRESULT ListView::GetDispInfo(NMHDR* header) {
     LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
     if (item.iItem < 0 || item.iItem >= rows_.Count()) return 0;
@@ -463,6 +491,11 @@ LRESULT ListView::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     // Whatever the control is asked next, it answers from the rows as they are now.
     if (stale_) Flush();
+    // In virtual mode the control keeps no check marks: a program that sets one from
+    // outside, as accessibility and automation tools do, sets it on the row.
+    if (msg == LVM_SETITEMSTATE && options_.checkBoxes && lp &&
+        (reinterpret_cast<const LVITEMW*>(lp)->stateMask & LVIS_STATEIMAGEMASK))
+        return SetItemState(wp, lp);
     if (msg == WM_WINDOWPOSCHANGING && options_.fixedWidth) {
         auto* position = reinterpret_cast<WINDOWPOS*>(lp);
         if (!(position->flags & SWP_NOSIZE)) position->cx = Layout().width;

@@ -70,7 +70,8 @@ public:
     // Brings the control up to date with the rows now, instead of at its next message.
     void Update() { Flush(); }
 
-    // The user ticked or cleared a row's check box.
+    // The user ticked or cleared a row's check box, or another program did
+    // (LVM_SETITEMSTATE with state image 2, ticked, or 1, clear).
     std::function<void(int position)> OnCheck;
 
     LRESULT Notify(NMHDR* header) override;
@@ -120,6 +121,8 @@ private:
     void Flush();
     void RedrawRow(int position);
     void ToggleCheck(int position);
+    // LVM_SETITEMSTATE with the check mark's state image: the rows take it.
+    LRESULT SetItemState(WPARAM wp, LPARAM lp);
     LRESULT GetDispInfo(NMHDR* header);
     LRESULT FindItem(NMHDR* header);
     LRESULT EndLabelEdit(const wchar_t* text);

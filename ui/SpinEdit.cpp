@@ -99,6 +99,11 @@ SpinEdit::~SpinEdit() {
     if (window_ && upDown_ && IsWindow(upDown_)) SetWindowLongPtrW(upDown_, GWLP_USERDATA, 0);
 }
 
+void SpinEdit::SetAccessibleName(const std::string& name) {
+    Control::SetAccessibleName(name);
+    Annotations().SetName(upDown_, name);
+}
+
 int SpinEdit::Value() const { return ReadSpinValue(Text(), minimum_); }
 
 void SpinEdit::SetValue(int value) {

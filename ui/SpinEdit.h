@@ -22,6 +22,9 @@ public:
 
     HWND UpDownHandle() const { return upDown_; }
 
+    // The edit and its arrows.
+    void SetAccessibleName(const std::string& name) override;
+
     LRESULT Notify(NMHDR* header) override;
     void ApplyDpi() override;
 

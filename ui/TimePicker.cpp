@@ -9,7 +9,13 @@ namespace ui {
 TimePicker::TimePicker(Form& owner, const Bounds& place, TimeOfDay time) : Control(owner, place) {
     // The time kind shows and edits the time in the user's time format, with its own arrows.
     CreateChild(DATETIMEPICK_CLASSW, "", WS_VISIBLE | WS_TABSTOP | DTS_TIMEFORMAT);
+    Subclass();  // its annotation goes with the window
     SetTime(time);
+}
+
+void TimePicker::SetAccessibleName(const std::string& name) {
+    Control::SetAccessibleName(name);
+    if (HWND arrows = FindWindowExW(window_, nullptr, UPDOWN_CLASSW, nullptr)) Annotations().SetName(arrows, name);
 }
 
 int TimePicker::FittingWidth() const {

@@ -18,6 +18,8 @@ public:
     TimeOfDay Time() const;
     void SetTime(TimeOfDay time);
 
+    // The picker and the arrows inside it.
+    void SetAccessibleName(const std::string& name) override;
     int FittingWidth() const override;
 };
 

@@ -1,5 +1,8 @@
 // Flat glyph button: draws its glyph centred with the colour of the glyph's
 // lower-left pixel left transparent, so the picture sits on the form's ground.
+// Its window text is its hint without surrounding blanks, so screen readers say
+// what it does. With a tab stop it takes the focus, shows it with a dotted frame
+// (unless the window's keyboard cues are hidden) and clicks on Space and Enter.
 #pragma once
 #include <functional>
 #include <string>
@@ -23,6 +26,9 @@ public:
     const std::string& Hint() const { return hint_.Text(); }
     void SetHint(const std::string& hint);
 
+    // A button without one never takes the focus, not even from a click.
+    void SetTabStop(bool tabStop);
+
     std::function<void()> OnClick;
 
     void ApplyDpi() override;
@@ -30,6 +36,8 @@ public:
 private:
     LRESULT Message(UINT msg, WPARAM wp, LPARAM lp) override;
     void Paint(HDC dc);
+    void SetPressed(bool pressed);
+    void Click();
 
     FrameStyle frame_;
     std::string glyphName_;
@@ -37,6 +45,7 @@ private:
     COLORREF transparent_ = RGB(255, 255, 255);
     ui::Hint hint_;
     bool pressed_ = false;
+    bool spacePressed_ = false;  // held down by the Space key, not the mouse
 };
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 
 #include "autorun/RegView.h"
 #include "tests/autorun/scoped_registry.h"
+#include "tests/e2e/AccessibleNames.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
@@ -220,6 +221,23 @@ TEST_F(RegView, AValueOutsideTheCodePageReachesTheListAsItIs) {
     std::sort(rows.begin(), rows.end());  // the order is the sorting tests' business
     EXPECT_EQ(rows, (Rows{{"Tockmere test ext", "%APPDATA%\\Prüfwerk\\家.exe"},
                           {"Tockmere test Программа 日本語 😀", "\"C:\\Программы\\ツール\\😀.exe\" /ж"}}));
+}
+
+
+TEST_F(RegView, EveryControlTellsAScreenReaderWhatItIs) {
+    RegForm->Show();
+    Pump(50);
+    std::vector<e2e::ExpectedName> expected = {
+        {RegForm->ListView1.Handle(), &RegForm->ListView1, "Programs started at logon"},
+        {RegForm->Button1.Handle(), &RegForm->Button1, "Reload"},
+        {RegForm->Bevel1.Handle(), &RegForm->Bevel1, "Registry key"}};
+    // The keys to choose from are their own names.
+    for (const ui::RadioButton* key : {&RegForm->RadioButton1, &RegForm->RadioButton2, &RegForm->RadioButton3,
+                                       &RegForm->RadioButton4}) {
+        ASSERT_EQ(key->Caption().rfind("HKEY_", 0), 0u);
+        expected.push_back({key->Handle(), key, key->Caption()});
+    }
+    e2e::ExpectEveryControlNamed(RegForm->Handle(), expected);
 }
 
 }  // namespace

@@ -15,8 +15,9 @@
 #include "cleaner/Deletion.h"
 #include "cleaner/RowCheck.h"
 #include "cleaner/Search.h"
-#include "shared/Walk.h"
+#include "walk/Walk.h"
 #include "system/Handle.h"
+#include "system/Text.h"
 #include "tests/cleaner/fixture_drive.h"
 #include "ui/Worker.h"
 
@@ -34,7 +35,7 @@ void BuildJunk(FixtureDrive& drive) {
     drive.File("dup.tmp", 3);  // "*.tmp" and "dup.*"
     drive.File("hidden.tmp", 4, kHidden);
     drive.File("system.tmp", 6, kSystem);
-    drive.File("\xc4rger.TMP", 8);
+    drive.File("\xC3\x84rger.TMP", 8);
     drive.Tree().Dir("Sub");
     drive.Tree().Dir("Sub\\Deep");
     drive.File("Sub\\Deep\\c.tmp", 1);
@@ -95,7 +96,7 @@ protected:
 
 TEST_F(CleanerDrive, FindsEveryMatchOnceLowerCasedWithHiddenAndSystemFilesButNothingBelowSuchDirectories) {
     const Found found = Search(root, {"*.tmp", "dup.*"});
-    EXPECT_EQ(Sorted(found.paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.tmp",
+    EXPECT_EQ(Sorted(found.paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp",
                                              "sub\\deep\\c.tmp"}));
     EXPECT_EQ(found.progress.folders, 3u);
     EXPECT_EQ(found.progress.files, 7u);
@@ -118,7 +119,7 @@ TEST_F(CleanerDrive, StopsAtTheNextDirectory) {
     const Found first = Search(root, {"*.tmp"}, [](const SearchProgress& p) { return p.folders >= 1; });
     EXPECT_EQ(first.progress.folders, 1u);
     EXPECT_EQ(Sorted(first.paths),
-              Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.tmp"}));
+              Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp"}));
 }
 
 TEST_F(CleanerDrive, OneEnumerationWalkReportsWhatTheTwoPassWalkReportsInItsOrder) {
@@ -164,12 +165,13 @@ protected:
         return names;
     }
     // Deletes only on the fixture drive, and only while it still is the fixture.
-    std::function<void(const std::string&)> GuardedDelete(unsigned short flags) {
-        return [this, flags](const std::string& path) {
-            ASSERT_TRUE(drive.RootIsTheFixture());
-            ASSERT_EQ(LowerAsciiLetters(path.substr(0, 3)), lowerRoot) << path;
+    std::function<unsigned long(const std::string&)> GuardedDelete(unsigned short flags) {
+        return [this, flags](const std::string& path) -> unsigned long {
+            const bool onFixture = drive.RootIsTheFixture() && LowerAsciiLetters(path.substr(0, 3)) == lowerRoot;
+            EXPECT_TRUE(onFixture) << path;
+            if (!onFixture) return ERROR_ACCESS_DENIED;
             deleted.push_back(path);
-            DeletePath(flags, path, "");
+            return DeletePath(flags, path, "");
         };
     }
     std::string trashFiles;
@@ -201,7 +203,7 @@ TEST_F(CleanerDeletion, DeletesListedFilesOutrightAndRefusesWildcardsDirectories
     EXPECT_EQ(deleted.size(), 8u);
 
     std::map<std::string, long long> expected = before;
-    for (const char* gone : {"a.tmp", "B.TMP", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.TMP",
+    for (const char* gone : {"a.tmp", "B.TMP", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.TMP",
                              "Sub\\Deep\\c.tmp", "Sub\\d.bak"})
         ASSERT_EQ(expected.erase(gone), 1u) << gone;
     EXPECT_EQ(drive.Listing(), expected);
@@ -218,6 +220,142 @@ TEST_F(CleanerDeletion, TheTrashCheckSeesAFileDeletedWithUndo) {
     ASSERT_TRUE(DeleteRows({lowerRoot + "keep.txt"}, GuardedDelete(kDeleteAllFlags | FOF_ALLOWUNDO)).empty());
     EXPECT_EQ(GetFileAttributesA((drive.Folder() + "\\keep.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(TrashNames().size(), trashBefore.size() + 1);
+}
+
+// Names the ANSI code page cannot hold, depths beyond MAX_PATH, names ending in a
+// dot or a space, a link back to the root: each on a fixture drive of its own.
+class CleanerNames : public ::testing::Test {
+protected:
+    // A fresh drive with nothing on it but what the test makes.
+    void SetUp() override {
+        ASSERT_TRUE(names.RootIsTheFixture()) << "no drive letter maps to the fixture " << names.Folder();
+        root = names.Root();
+        lowerRoot = LowerAsciiLetters(root);
+    }
+    // Deletes the rows like "Delete ALL", only on this drive.
+    std::vector<RefusedRow> DeleteAll(const std::vector<std::string>& rows) {
+        return DeleteRows(rows, [this](const std::string& path) -> unsigned long {
+            const bool onFixture = names.RootIsTheFixture() && LowerAsciiLetters(path.substr(0, 3)) == lowerRoot;
+            EXPECT_TRUE(onFixture) << path;
+            return onFixture ? DeletePath(kDeleteAllFlags, path, "") : ERROR_ACCESS_DENIED;
+        });
+    }
+    // The listing before, without the files named (relative, in their own case).
+    static std::map<std::string, long long> Without(std::map<std::string, long long> listing,
+                                                    const std::vector<std::string>& gone) {
+        for (const std::string& g : gone) EXPECT_EQ(listing.erase(g), 1u) << g << " was not in the fixture";
+        return listing;
+    }
+    FixtureDrive names;
+    std::string root, lowerRoot;
+};
+
+TEST_F(CleanerNames, ListsTheTrueNamesAndDeletesExactlyTheListedFiles) {
+    const std::string cyrillic = "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.TMP";  // Журнал.TMP
+    const std::string cjk = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.tmp";                  // 日本語.tmp
+    const std::string emoji = "\xF0\x9F\x98\x80.tmp";                                      // a surrogate pair
+    const std::string folder = "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80";        // フォルダ
+    for (const std::string& name : {cyrillic, cjk, emoji, std::string("Plain.TMP"), std::string("keep.txt"),
+                                    std::string("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt")})
+        names.File(name, 3);
+    // The ANSI search shows the visible folder ő as o, which is the name of a hidden
+    // folder beside it: its x.tmp must neither be listed nor deleted.
+    names.Tree().Dir("\xC5\x91");
+    names.File("\xC5\x91\\x.tmp", 4);
+    names.Tree().Dir("o");
+    names.File("o\\x.tmp", 5);
+    ASSERT_TRUE(SetFileAttributesW(LongPath(names.Folder() + "\\o").c_str(), kHidden));
+    names.Tree().Dir(folder);
+    names.File(folder + "\\\xD0\x96.tmp", 6);  // Ж: only A-Z are lower-cased
+    const std::map<std::string, long long> before = names.Listing();
+
+    const std::vector<std::string> rows = Search(root, {"*.tmp"}).paths;
+    EXPECT_EQ(Sorted(rows), Sorted({lowerRoot + "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.tmp", lowerRoot + cjk,
+                                    lowerRoot + emoji, lowerRoot + "plain.tmp", lowerRoot + "\xC5\x91\\x.tmp",
+                                    lowerRoot + folder + "\\\xD0\x96.tmp"}));
+    const std::vector<RefusedRow> refused = DeleteAll(rows);
+    EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
+    EXPECT_EQ(names.Listing(),
+              Without(before, {cyrillic, cjk, emoji, "Plain.TMP", "\xC5\x91\\x.tmp", folder + "\\\xD0\x96.tmp"}));
+}
+
+TEST_F(CleanerNames, FindsListsAndDeletesAFileDeeperThanThePathLimit) {
+    std::string relative;
+    for (int level = 0; level < 12; ++level) {
+        relative += (relative.empty() ? "" : "\\") + std::string("Level") + std::to_string(level) + std::string(22, 'd');
+        names.Tree().Dir(relative);
+    }
+    const std::string deep = relative + "\\deep.tmp";
+    names.File(deep, 7);
+    names.File(relative + "\\keep.txt", 7);
+    names.File("shallow.tmp", 1);
+    const std::map<std::string, long long> before = names.Listing();
+
+    const std::vector<std::string> rows = Search(root, {"*.tmp"}).paths;
+    const std::string deepRow = LowerAsciiLetters(root + deep);
+    ASSERT_GT(deepRow.size(), 300u);
+    EXPECT_EQ(Sorted(rows), Sorted({lowerRoot + "shallow.tmp", deepRow}));
+    EXPECT_EQ(RowProblemOnDisk(deepRow), RowProblem::None);
+    EXPECT_FALSE(ShellTakesAsIs(deepRow));
+    const std::vector<RefusedRow> refused = DeleteAll(rows);
+    EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
+    EXPECT_EQ(names.Listing(), Without(before, {"shallow.tmp", deep}));
+}
+
+TEST_F(CleanerNames, ANameEndingInADotOrASpaceIsListedAndDeletedAsItIs) {
+    for (const char* name : {"app.log", "app.log.", "notes.txt", "notes.txt ", "old.log"}) names.File(name, 2);
+    names.File("ro.log.", 2, FILE_ATTRIBUTE_READONLY);  // the shell would delete it: so is it here
+    names.Tree().Dir("dir.");
+    names.File("dir.\\in.txt ", 2);
+    names.Tree().Dir("dir");
+    names.File("dir\\in.txt", 2);
+    const std::map<std::string, long long> before = names.Listing();
+
+    const std::vector<std::string> rows = Search(root, {"*.log?", "*.txt?"}).paths;
+    EXPECT_EQ(Sorted(rows), Sorted({lowerRoot + "app.log.", lowerRoot + "notes.txt ", lowerRoot + "ro.log.",
+                                    lowerRoot + "dir.\\in.txt "}));
+    for (const std::string& row : rows) EXPECT_FALSE(ShellTakesAsIs(row)) << row;
+    const std::vector<RefusedRow> refused = DeleteAll(rows);
+    EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
+    EXPECT_EQ(names.Listing(), Without(before, {"app.log.", "notes.txt ", "ro.log.", "dir.\\in.txt "}));
+}
+
+TEST_F(CleanerNames, ALinkBackToTheRootEndsTheSearchWithEveryFileOnce) {
+    names.File("r.tmp", 1);
+    names.Tree().Dir("sub");
+    names.File("sub\\s.tmp", 1);
+    names.Tree().Dir("sub\\deeper");
+    names.File("sub\\deeper\\d.tmp", 1);
+    ASSERT_TRUE(MakeDirectoryLink(names.Folder() + "\\sub\\back", names.Folder())) << "no directory link could be made";
+    ASSERT_EQ(names.Listing().count("sub\\back\\"), 1u);
+
+    const Found found = Search(root, {"*.tmp"});
+    EXPECT_EQ(Sorted(found.paths), Sorted({lowerRoot + "r.tmp", lowerRoot + "sub\\s.tmp", lowerRoot + "sub\\deeper\\d.tmp"}));
+    EXPECT_EQ(found.progress.folders, 3u);
+}
+
+TEST_F(CleanerNames, AFileThePlatformWillNotDeleteIsReported) {
+    std::string relative;
+    for (int level = 0; level < 10; ++level) {
+        relative += (relative.empty() ? "" : "\\") + std::string(30, static_cast<char>('a' + level));
+        names.Tree().Dir(relative);
+    }
+    const std::string held = names.File(relative + "\\held.tmp", 1);
+    const std::string row = LowerAsciiLetters(root + relative + "\\held.tmp");
+    ASSERT_FALSE(ShellTakesAsIs(row));
+    {
+        // Open elsewhere without leave to delete it.
+        os::UniqueFile open(CreateFileW(LongPath(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                        nullptr));
+        ASSERT_TRUE(open);
+        const std::vector<RefusedRow> refused = DeleteAll({row});
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].problem, RowProblem::NotDeleted);
+        EXPECT_EQ(RefusalMessage(refused), "This row was not deleted:\n" + row + " (could not be deleted)");
+    }
+    EXPECT_NE(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(DeleteAll({row}).empty());
+    EXPECT_EQ(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // A message-only window of the test thread receives the worker's messages.
@@ -343,7 +481,7 @@ TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
     };
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) { search.Run(stopped, notify); });
     ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 10000));
-    EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xc4rger.tmp",
+    EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp",
                                        "sub\\deep\\c.tmp", "sub\\d.bak"}));
     EXPECT_EQ(last.folders, 3u);
     EXPECT_EQ(last.files, 8u);

@@ -3,9 +3,11 @@
 // by editing in place, the fixture drive chosen, found, deleted, closed, and the
 // saved masks seen again at the next start.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,7 +84,10 @@ bool EditFirstRow(HWND list) {
     const RECT header = palette::RectOf(headers[0]);
     const RECT r = palette::RectOf(list);
     if (!e2e::ClickAt(r.left + 50, header.bottom + 8)) return false;
-    Sleep(200);
+    // F2 edits the focused row of the list that has the focus: the click gives both.
+    if (!e2e::WaitUntil([&] { return e2e::HasFocus(list) && SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_FOCUSED); },
+                        3000))
+        return false;
     e2e::PressKey(VK_F2);
     return e2e::WaitUntil([&] { return !e2e::Children(list, "Edit").empty(); }, 3000);
 }
@@ -148,15 +153,17 @@ TEST(CleanerE2E, FirstStartAddEditFindDeleteCloseAndTheMasksComeBack) {
         const DWORD drives = GetLogicalDrives();
         int place = 0;
         for (char letter = 'A'; letter < drive.Root()[0]; ++letter) place += (drives >> (letter - 'A')) & 1;
+        const std::vector<HWND> inner = e2e::Children(c.drives, "ComboBox");
+        ASSERT_EQ(inner.size(), 1u);
+        const auto dropped = [&] { return SendMessageA(inner[0], CB_GETDROPPEDSTATE, 0, 0) != 0; };
         ASSERT_TRUE(e2e::Click(c.drives));
-        Sleep(300);
+        ASSERT_TRUE(e2e::WaitUntil(dropped, 3000)) << "the drive box did not drop down";
         e2e::PressKey(VK_HOME);
         for (int i = 0; i < place; ++i) e2e::PressKey(VK_DOWN);
         e2e::PressKey(VK_RETURN);
-        Sleep(300);
-        const std::vector<HWND> inner = e2e::Children(c.drives, "ComboBox");
-        ASSERT_EQ(inner.size(), 1u);
-        ASSERT_EQ(SendMessageA(inner[0], CB_GETCURSEL, 0, 0), place) << "the fixture drive is not chosen";
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !dropped() && SendMessageA(inner[0], CB_GETCURSEL, 0, 0) == place; },
+                                   3000))
+            << "the fixture drive is not chosen";
 
         ASSERT_TRUE(e2e::Click(c.Button("Find NOW")));
         const std::vector<std::string> expected = {lowerRoot + "a.junk", lowerRoot + "sub\\b.junk"};
@@ -191,6 +198,76 @@ TEST(CleanerE2E, FirstStartAddEditFindDeleteCloseAndTheMasksComeBack) {
         EXPECT_EQ(e2e::ReadListViewChecks(c.masks), std::vector<bool>{false});
         CloseProgram(program);
     }
+}
+
+// Another program, as an accessibility or automation tool does, ticks and clears the
+// mask list's check marks with LVM_SETITEMSTATE; "Find NOW" then searches exactly the
+// ticked masks (every mask when none is ticked).
+TEST(CleanerE2E, ChecksSetFromAnotherProcessChooseTheMasksSearched) {
+    FixtureDrive drive;
+    ASSERT_TRUE(drive.RootIsTheFixture()) << "no drive letter maps to the fixture";
+    drive.File("one.aa1", 1);
+    drive.File("two.bb2", 1);
+    drive.Tree().Dir("Sub");
+    drive.File("Sub\\three.cc3", 1);
+    drive.File("keep.txt", 1);
+    const std::string root = LowerAsciiLetters(drive.Root());
+    const std::string one = root + "one.aa1", two = root + "two.bb2", three = root + "sub\\three.cc3";
+
+    e2e::TempFolder folder("cleaner checks");
+    const std::string exe = folder.Path() + "\\tockmere.exe";
+    ASSERT_TRUE(CopyFileA(kExe.c_str(), exe.c_str(), FALSE));
+    const std::string masks = "*.aa1\r\n*.bb2\r\n*.cc3\r\n";
+    {
+        os::UniqueFile file(CreateFileA((folder.Path() + "\\mask.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        ASSERT_TRUE(file && WriteFile(file.Get(), masks.data(), static_cast<DWORD>(masks.size()), &written, nullptr));
+    }
+    ASSERT_TRUE(e2e::MovePointer(600, 700));
+    e2e::Program program(exe);
+    Cleaner c = OpenCleaner(program);
+    ASSERT_NE(c.window, nullptr);
+    ASSERT_EQ(Captions(c.masks), (std::vector<std::string>{"*.aa1", "*.bb2", "*.cc3"}));
+    ASSERT_EQ(e2e::ReadListViewChecks(c.masks), (std::vector<bool>{false, false, false}));
+    // The fixture drive, chosen from outside too.
+    const DWORD drives = GetLogicalDrives();
+    int place = 0;
+    for (char letter = 'A'; letter < drive.Root()[0]; ++letter) place += (drives >> (letter - 'A')) & 1;
+    ASSERT_EQ(SendMessageA(c.drives, CB_SETCURSEL, place, 0), place);
+
+    auto found = [&] {
+        std::vector<std::string> rows = Captions(c.found);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    auto sorted = [](std::vector<std::string> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, bool>> set;  // row (-1: every row), ticked
+        std::vector<bool> checks;
+        std::vector<std::string> searched;
+    } steps[] = {
+        {"first and last ticked", {{0, true}, {2, true}}, {true, false, true}, {one, three}},
+        {"last cleared, middle ticked", {{2, false}, {1, true}}, {true, true, false}, {one, two}},
+        {"all cleared: every mask", {{-1, false}}, {false, false, false}, {one, two, three}},
+        {"middle alone", {{1, true}}, {false, true, false}, {two}},
+        {"all ticked", {{-1, true}}, {true, true, true}, {one, two, three}},
+    };
+    for (const auto& step : steps) {
+        for (const auto& [row, ticked] : step.set) ASSERT_TRUE(e2e::SetListViewCheck(c.masks, row, ticked)) << step.what;
+        EXPECT_EQ(e2e::ReadListViewChecks(c.masks), step.checks) << step.what;
+        ASSERT_TRUE(drive.RootIsTheFixture());
+        ASSERT_TRUE(e2e::Click(c.Button("Find NOW"))) << step.what;
+        const std::vector<std::string> expected = sorted(step.searched);
+        EXPECT_TRUE(e2e::WaitUntil([&] { return c.Button("Find NOW") && found() == expected; }, 15000))
+            << step.what << ": " << found().size() << " found";
+    }
+    EXPECT_TRUE(MessageBoxesOf(program.Id()).empty());
+    CloseProgram(program);
 }
 
 }  // namespace

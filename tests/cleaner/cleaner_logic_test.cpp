@@ -1,14 +1,23 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "cleaner/Deletion.h"
 #include "cleaner/MaskLines.h"
 #include "cleaner/MaskMatch.h"
 #include "cleaner/RowCheck.h"
 #include "cleaner/Search.h"
 
 namespace {
+
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 struct MatchCase {
     const char* mask;
@@ -50,9 +59,28 @@ TEST(MaskMatch, LongNamesByThePlatformsRules) {
         {"*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
         {"**.tmp", "x.tmp", true},
         {"", "x", false},
-        {"\xe4*.txt", "\xe4pfel.txt", true},
-        {"\xe4*.txt", "\xc4pfel.txt", false},  // only A-Z fold
         {"new.mask", "new.mask", true},
+        // Names outside ASCII: a letter is one character, and case folds as the file system folds it.
+        {"\xC3\xA4*.txt", "\xC3\xA4pfel.txt", true},                       // ä*.txt, äpfel.txt
+        {"\xC3\xA4*.txt", "\xC3\x84pfel.txt", true},                       // Äpfel.txt
+        {"\xC3\xA4*.txt", "apfel.txt", false},
+        {"\xD0\xB6*.tmp", "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.tmp", true},  // ж*, Журнал
+        {"*.TMP", "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.tmp", true},
+        {"?.tmp", "\xC5\x91.tmp", true},                                   // ő
+        {"?.tmp", "\xE6\x97\xA5.tmp", true},                              // 日
+        {"?.tmp", "\xF0\x9F\x98\x80.tmp", true},                          // an emoji, a surrogate pair
+        {"??.tmp", "\xF0\x9F\x98\x80.tmp", false},
+        {"?\xF0\x9F\x98\x80" "?", "a\xF0\x9F\x98\x80" "b", true},
+        {"*.tmp", "x.\xC5\xA7mp", false},                                  // x.ŧmp is no x.tmp
+        {"x.\xC5\xA7mp", "x.tmp", false},
+        {"x.\xC5\xA7mp", "X.\xC5\xA6MP", true},                           // Ŧ
+        {"\xC3\x9F", "SS", false},                                         // ß is one letter, not two
+        {"\xC5\x91.tmp", "o.tmp", false},                                  // never a best-fit form
+        // A trailing dot or space is part of the name.
+        {"*.log?", "app.log.", true},
+        {"*.log?", "app.log", false},
+        {"*.txt?", "notes.txt ", true},
+        {"*.txt?", "notes.txt", false},
     };
     for (const MatchCase& c : cases)
         EXPECT_EQ(MatchesMask(c.mask, c.name), c.match) << "mask \"" << c.mask << "\" name \"" << c.name << "\"";
@@ -70,10 +98,13 @@ TEST(SearchedMasks, CheckedOnlyWhenAnyIsCheckedOtherwiseAll) {
 }
 
 TEST(MatchesAny, AnyMaskOfTheList) {
-    const std::vector<std::string> masks = {"*.tmp", "*.bak"};
+    const std::vector<std::string> masks = {"*.tmp", "*.bak", "\xD0\xB6*"};
     EXPECT_TRUE(MatchesAny(masks, "x.bak"));
     EXPECT_TRUE(MatchesAny(masks, "x.tmp"));
+    EXPECT_TRUE(MatchesAny(masks, "\xE6\x97\xA5.TMP"));
+    EXPECT_TRUE(MatchesAny(masks, "\xD0\x96.txt"));
     EXPECT_FALSE(MatchesAny(masks, "x.txt"));
+    EXPECT_FALSE(MatchesAny(masks, "\xE6\x97\xA5.txt"));
     EXPECT_FALSE(MatchesAny({}, "x.txt"));
 }
 
@@ -118,9 +149,45 @@ TEST(MaskLines, WritesEveryLineWithCrLf) {
     EXPECT_EQ(ParseMaskLines(FormatMaskLines(lines)), lines);
 }
 
+TEST(MaskLines, ReadsTheCodePageUnlessTheMarkSaysUtf8) {
+    const LinesCase cases[] = {
+        {"", {}},
+        {"\xEF\xBB\xBF", {}},
+        {"*.tmp\r\n~*\r\n", {"*.tmp", "~*"}},
+        {"\xEF\xBB\xBF*.tmp\r\n\xD0\x96*\r\n", {"*.tmp", "\xD0\x96*"}},
+        {"\xEF\xBB\xBF\xF0\x9F\x98\x80.tmp\n\r\n\x1a" "after\r\n", {"\xF0\x9F\x98\x80.tmp", ""}},
+        {"\xEF\xBB\xBF" "a\xFF" "b", {"a\xEF\xBF\xBD" "b"}},  // not UTF-8 after all: U+FFFD, never raw bytes
+    };
+    for (const LinesCase& c : cases) EXPECT_EQ(DecodeMaskLines(c.bytes), c.lines) << c.bytes;
+    if (GetACP() == 1252) {
+        EXPECT_EQ(DecodeMaskLines("\xe4pfel*\r\n*.tmp"), std::vector<std::string>({"\xC3\xA4pfel*", "*.tmp"}));
+        // A mark cut short is no mark: the bytes are text of the code page.
+        EXPECT_EQ(DecodeMaskLines("\xEF\xBBx\r\n"), std::vector<std::string>({"\xC3\xAF\xC2\xBBx"}));
+    }
+}
+
+TEST(MaskLines, WritesTheCodePageWhenEveryMaskFitsItAndUtf8AfterTheMarkOtherwise) {
+    EXPECT_EQ(EncodeMaskLines({}), "");
+    EXPECT_EQ(EncodeMaskLines({"*.tmp", ""}), "*.tmp\r\n\r\n");
+    EXPECT_EQ(EncodeMaskLines({"*.tmp", "\xD0\x96*", "\xF0\x9F\x98\x80.tmp"}),
+              "\xEF\xBB\xBF*.tmp\r\n\xD0\x96*\r\n\xF0\x9F\x98\x80.tmp\r\n");
+    if (GetACP() == 1252) {
+        EXPECT_EQ(EncodeMaskLines({"\xC3\xA4pfel*", "*.tmp"}), "\xe4pfel*\r\n*.tmp\r\n");
+        // One mask outside the code page (ő) turns the whole file into UTF-8.
+        EXPECT_EQ(EncodeMaskLines({"\xC3\xA4pfel*", "\xC5\x91*"}), "\xEF\xBB\xBF\xC3\xA4pfel*\r\n\xC5\x91*\r\n");
+    }
+    const std::vector<std::string> texts[] = {
+        {"*.bak", "", "same", "same"},
+        {"\xC3\xA4pfel*", "\xC3\x84*"},
+        {"\xE6\x97\xA5*.tmp", "", "\xF0\x9F\x98\x80"},
+    };
+    for (const std::vector<std::string>& lines : texts) EXPECT_EQ(DecodeMaskLines(EncodeMaskLines(lines)), lines);
+}
+
 TEST(RowCheck, LowerCasesAToZOnly) {
     EXPECT_EQ(LowerAsciiLetters("C:\\TEMP\\A.TMP"), "c:\\temp\\a.tmp");
-    EXPECT_EQ(LowerAsciiLetters("X:\\\xc4PFEL\\Zz@[`{"), "x:\\\xc4pfel\\zz@[`{");
+    EXPECT_EQ(LowerAsciiLetters("X:\\\xC3\x84PFEL\\Zz@[`{"), "x:\\\xC3\x84pfel\\zz@[`{");
+    EXPECT_EQ(LowerAsciiLetters("X:\\\xD0\x96\xF0\x9F\x98\x80" "A"), "x:\\\xD0\x96\xF0\x9F\x98\x80" "a");
 }
 
 TEST(RowCheck, RefusesWhatIsNoFullPathOfOneFile) {
@@ -142,11 +209,44 @@ TEST(RowCheck, RefusesWhatIsNoFullPathOfOneFile) {
         {"c:\\\\server", RowProblem::NotAbsolute},
         {"1:\\a", RowProblem::NotAbsolute},
         {"", RowProblem::NotAbsolute},
-        {"c:\\" + std::string(kLongestDeletePath - 3, 'a'), RowProblem::None},
-        {"c:\\" + std::string(kLongestDeletePath - 2, 'a'), RowProblem::TooLong},
+        // The long form ("\\\\?\\" and the row) within the platform's limit, counted in UTF-16 units.
+        {"c:\\" + std::string(kLongestPath - 7, 'a'), RowProblem::None},
+        {"c:\\" + std::string(kLongestPath - 6, 'a'), RowProblem::TooLong},
+        {"c:\\" + std::string(kLongestPath - 9, 'a') + "\xF0\x9F\x98\x80", RowProblem::None},  // a pair: two units
+        {"c:\\" + std::string(kLongestPath - 8, 'a') + "\xF0\x9F\x98\x80", RowProblem::TooLong},
+        {"c:\\" + Repeated("\xD0\xB6", kLongestPath - 7), RowProblem::None},  // two bytes, one unit each
+        {"c:\\" + Repeated("\xD0\xB6", kLongestPath - 6), RowProblem::TooLong},
+        {"c:\\" + std::string(300, 'a') + "\\deep.tmp", RowProblem::None},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextProblem(c.row), c.problem) << c.row.substr(0, 40);
+}
+
+TEST(Deletion, TheShellGetsOnlyPathsItsRulesReadAsTheyAre) {
+    const struct {
+        std::string path;
+        bool shell;
+    } cases[] = {
+        {"c:\\temp\\a.tmp", true},
+        {"c:\\\xC5\x91\\\xF0\x9F\x98\x80.tmp", true},  // any name the rules keep
+        {"c:\\a\\..\\b\\.\\c.tmp", true},                 // the same file either way: c:\b\c.tmp
+        {"c:\\app.log.", false},
+        {"c:\\notes.txt ", false},
+        {"c:\\dir.\\a.tmp", false},
+        {"c:\\dir \\a.tmp", false},
+        {"c:\\a.tmp..", false},
+        {"c:\\con", false},
+        {"c:\\temp\\NUL.txt", false},
+        {"c:\\temp\\com1.log", false},
+        {"c:\\temp\\Lpt9", false},
+        {"c:\\temp\\aux .txt", false},
+        {"c:\\temp\\console.txt", true},
+        {"c:\\temp\\com10", true},
+        {"c:\\temp\\com0", true},
+        {"c:\\" + std::string(255, 'a'), true},  // 258 characters: within MAX_PATH
+        {"c:\\" + std::string(257, 'a'), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShellTakesAsIs(c.path), c.shell) << c.path;
 }
 
 TEST(Progress, FoldersFilesAndSize) {

@@ -12,6 +12,7 @@
 #include "cleaner/Finder1.h"
 #include "cleaner/RowCheck.h"
 #include "tests/cleaner/fixture_drive.h"
+#include "tests/e2e/AccessibleNames.h"
 #include "ui/Application.h"
 #include "ui/Cursor.h"
 #include "ui/Timer.h"
@@ -288,6 +289,68 @@ TEST_F(FinderOnFixture, DeleteAllDeletesListedFilesAndListsRefusedRowsInOneMessa
     for (const char* gone : {"B.TMP", "Sub\\c.tmp", "note.bak"}) EXPECT_EQ(expected.erase(gone), 1u) << gone;
     EXPECT_EQ(drive.Listing(), expected);  // a.tmp stays: its row was edited away
     EXPECT_TRUE(expected.count("a.tmp"));
+}
+
+// Names outside the code page and names ending in a dot or a space, through the
+// window's own handlers: the rows are the true names, and "Delete ALL" deletes them
+// and nothing else (the ordinary path rules would take app.log for app.log.).
+TEST_F(FinderOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
+    const std::string cjk = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.tmp";  // 日本語.tmp
+    const std::string cyrillic = "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB";  // Журнал
+    drive.File(cjk, 1);
+    drive.File("\xF0\x9F\x98\x80.TMP", 1);
+    drive.Tree().Dir(cyrillic);
+    drive.File(cyrillic + "\\x.tmp", 1);
+    drive.Tree().Dir("\xC5\x91");
+    drive.File("\xC5\x91\\x.tmp", 1);
+    drive.Tree().Dir("o");
+    drive.File("o\\x.tmp", 1);
+    ASSERT_TRUE(SetFileAttributesA((drive.Folder() + "\\o").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    for (const char* name : {"app.log", "app.log.", "notes.txt", "notes.txt "}) drive.File(name, 1);
+
+    Masks({{"*.tmp", false}, {"*.log?", false}, {"*.txt?", false}});
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch());
+    const std::vector<std::string> listed = Expected({"a.tmp", "b.tmp", "sub\\c.tmp", cjk, "\xF0\x9F\x98\x80.tmp",
+                                                      cyrillic + "\\x.tmp", "\xC5\x91\\x.tmp", "app.log.",
+                                                      "notes.txt "});
+    EXPECT_EQ(Sorted(Captions(finder->ListView2)), listed);
+
+    ASSERT_TRUE(drive.RootIsTheFixture());
+    const auto before = drive.Listing();
+    EXPECT_NO_THROW(finder->Button4Click());
+    EXPECT_EQ(finder->ListView2.Count(), 0);
+    auto expected = before;
+    for (const std::string& gone : {std::string("a.tmp"), std::string("B.TMP"), std::string("Sub\\c.tmp"), cjk,
+                                    std::string("\xF0\x9F\x98\x80.TMP"), cyrillic + "\\x.tmp",
+                                    std::string("\xC5\x91\\x.tmp"), std::string("app.log."), std::string("notes.txt ")})
+        EXPECT_EQ(expected.erase(gone), 1u) << gone;
+    EXPECT_EQ(drive.Listing(), expected);
+    EXPECT_TRUE(expected.count("o\\x.tmp") && expected.count("app.log") && expected.count("notes.txt"));
+}
+
+TEST_F(FinderWindow, EveryControlTellsAScreenReaderWhatItIs) {
+    const HWND inner = reinterpret_cast<HWND>(SendMessageW(finder->DriveComboBox1.Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
+    ASSERT_NE(inner, nullptr);
+    // The lists are called by their columns' headers; the drive box, with no label of
+    // its own, by what it chooses.
+    e2e::ExpectEveryControlNamed(finder->Handle(),
+                                 {{finder->ListView1.Handle(), &finder->ListView1, "Masks"},
+                                  {finder->ListView2.Handle(), &finder->ListView2, "Files To Deleting"},
+                                  {finder->Button1.Handle(), &finder->Button1, "Add"},
+                                  {finder->Button2.Handle(), &finder->Button2, "Delete"},
+                                  {finder->Button3.Handle(), &finder->Button3, "Find NOW"},
+                                  {finder->DriveComboBox1.Handle(), &finder->DriveComboBox1, "Drive"},
+                                  {inner, &finder->DriveComboBox1, "Drive"},
+                                  {finder->Button4.Handle(), &finder->Button4, "Delete ALL"},
+                                  {finder->Button5.Handle(), &finder->Button5, "Close"},
+                                  {finder->Button6.Handle(), &finder->Button6, "Select all"},
+                                  {finder->Button7.Handle(), &finder->Button7, "Deselect all"}});
+    // Its value, the drive shown, is the text of the box and of the combo box inside it.
+    const char drive[] = {finder->DriveComboBox1.Drive(), ':', '\0'};
+    ASSERT_NE(drive[0], '\0');
+    for (HWND box : {finder->DriveComboBox1.Handle(), inner})
+        EXPECT_EQ(e2e::TextOf(box).rfind(drive, 0), 0u) << e2e::TextOf(box);
 }
 
 }  // namespace

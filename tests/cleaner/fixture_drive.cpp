@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "system/Handle.h"
+#include "system/Text.h"
 
 namespace {
 
 void Write(const std::string& path, const std::string& bytes) {
-    os::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    os::UniqueFile file(
+        CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw std::runtime_error("cannot create " + path);
     DWORD written = 0;
     if (!bytes.empty() && !WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
@@ -15,7 +17,8 @@ void Write(const std::string& path, const std::string& bytes) {
 }
 
 std::string Read(const std::string& path) {
-    os::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    os::UniqueFile file(
+        CreateFileW(LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return {};
     char buffer[256];
     DWORD read = 0;
@@ -23,20 +26,24 @@ std::string Read(const std::string& path) {
     return std::string(buffer, read);
 }
 
+// Long forms and wide names, so every name and depth is listed as it is; a
+// directory link is listed as an entry (-2) and not followed.
 void List(const std::string& base, const std::string& relative, std::map<std::string, long long>& out) {
-    WIN32_FIND_DATAA entry;
-    os::UniqueFind find(FindFirstFileA((base + "\\" + relative + "*").c_str(), &entry));
+    WIN32_FIND_DATAW entry;
+    os::UniqueFind find(FindFirstFileW((LongPath(base + "\\" + relative) + L"\\*").c_str(), &entry));
     if (!find) return;
     do {
-        const std::string name = entry.cFileName;
+        const std::string name = Narrow(entry.cFileName);
         if (name == "." || name == "..") continue;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            out[relative + name + "\\"] = -2;
+        } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             out[relative + name + "\\"] = -1;
             List(base, relative + name + "\\", out);
         } else {
             out[relative + name] = (static_cast<long long>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
         }
-    } while (FindNextFileA(find.Get(), &entry));
+    } while (FindNextFileW(find.Get(), &entry));
 }
 
 }  // namespace
@@ -57,7 +64,8 @@ bool FixtureDrive::RootIsTheFixture() const {
 std::string FixtureDrive::File(const std::string& relative, std::size_t bytes, DWORD attributes) {
     const std::string path = tree_.Path() + "\\" + relative;
     Write(path, std::string(bytes, 'j'));
-    if (attributes && !SetFileAttributesA(path.c_str(), attributes)) throw std::runtime_error("attributes of " + path);
+    if (attributes && !SetFileAttributesW(LongPath(path).c_str(), attributes))
+        throw std::runtime_error("attributes of " + path);
     return path;
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/shared/temp_tree.h"
+#include "tests/walk/temp_tree.h"
 
 class FixtureDrive {
 public:
@@ -28,8 +28,9 @@ public:
     // A file with that many bytes, at a path relative to the folder; then attributes.
     std::string File(const std::string& relative, std::size_t bytes, DWORD attributes = 0);
 
-    // Every entry below the folder (relative path -> size, directories as -1),
-    // hidden and system ones included; the marker is left out.
+    // Every entry below the folder (relative path -> size, directories as -1,
+    // directory links as -2 and not followed), hidden and system ones included;
+    // the marker is left out. Paths are UTF-8, as are those given to File.
     std::map<std::string, long long> Listing() const;
 
 private:

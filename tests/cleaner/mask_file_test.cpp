@@ -8,13 +8,14 @@
 
 #include "cleaner/MaskFile.h"
 #include "system/Handle.h"
+#include "system/Text.h"
 #include "system/TextFileError.h"
-#include "tests/shared/temp_tree.h"
+#include "tests/walk/temp_tree.h"
 
 namespace {
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-    os::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    os::UniqueFile file(CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     ASSERT_TRUE(file);
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
@@ -22,7 +23,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string ReadBytes(const std::string& path) {
-    os::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    os::UniqueFile file(
+        CreateFileW(LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return "(missing)";
     std::string bytes;
     char chunk[4096];
@@ -33,13 +35,13 @@ std::string ReadBytes(const std::string& path) {
 
 std::set<std::string> Listing(const std::string& directory) {
     std::set<std::string> names;
-    WIN32_FIND_DATAA entry;
-    os::UniqueFind find(FindFirstFileA((directory + "\\*").c_str(), &entry));
+    WIN32_FIND_DATAW entry;
+    os::UniqueFind find(FindFirstFileW((LongPath(directory) + L"\\*").c_str(), &entry));
     if (!find) return names;
     do {
-        const std::string name = entry.cFileName;
+        const std::string name = Narrow(entry.cFileName);
         if (name != "." && name != "..") names.insert(name);
-    } while (FindNextFileA(find.Get(), &entry));
+    } while (FindNextFileW(find.Get(), &entry));
     return names;
 }
 
@@ -149,6 +151,58 @@ TEST(MaskFile, FailedSaveLeavesTheOldBytes) {
         EXPECT_EQ(SaveError(path, {"*.new"}), 3);
         EXPECT_EQ(TextFileMessage(3), "Invalid filename");
         EXPECT_TRUE(Listing(tree.Path()).empty());
+    }
+}
+
+TEST(MaskFile, AnAnsiFileWithABytePastAsciiIsReadAsTheCodePageAndSavedByteForByte) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the bytes below are chosen for code page 1252";
+    TempTree tree;
+    const std::string path = tree.Path() + "\\mask.txt";
+    const std::string old = "*.tmp\r\n\xe4pfel*\r\n\xa7\xb5.bak\r\n";
+    WriteBytes(path, old);
+    const MaskFileContent content = ReadMaskFile(path);
+    EXPECT_EQ(content.error, 0);
+    EXPECT_EQ(content.lines, std::vector<std::string>({"*.tmp", "\xC3\xA4pfel*", "\xC2\xA7\xC2\xB5.bak"}));
+    SaveMaskFile(path, content.lines);
+    EXPECT_EQ(ReadBytes(path), old);
+}
+
+TEST(MaskFile, AMaskOutsideTheCodePageIsSavedAsUtf8AfterTheMarkAndReadBackTheSame) {
+    TempTree tree;
+    const std::string path = tree.Path() + "\\mask.txt";
+    const std::vector<std::string> lines = {"*.tmp", "\xD0\xB6*.log", "\xE6\x97\xA5*", "\xF0\x9F\x98\x80.tmp"};
+    SaveMaskFile(path, lines);
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF*.tmp\r\n\xD0\xB6*.log\r\n\xE6\x97\xA5*\r\n\xF0\x9F\x98\x80.tmp\r\n");
+    const MaskFileContent content = ReadMaskFile(path);
+    EXPECT_EQ(content.error, 0);
+    EXPECT_EQ(content.lines, lines);
+    // Saved again without the mask that needed UTF-8: the code page once more.
+    SaveMaskFile(path, {"*.tmp", "*.bak"});
+    EXPECT_EQ(ReadBytes(path), "*.tmp\r\n*.bak\r\n");
+}
+
+TEST(MaskFile, AFileThatStartsWithTheMarkIsReadAsUtf8) {
+    TempTree tree;
+    const std::string path = tree.Path() + "\\mask.txt";
+    WriteBytes(path, "\xEF\xBB\xBF\xC3\xA4*\r\n\xC5\x91.tmp\r\n");
+    const MaskFileContent content = ReadMaskFile(path);
+    EXPECT_EQ(content.error, 0);
+    EXPECT_EQ(content.lines, std::vector<std::string>({"\xC3\xA4*", "\xC5\x91.tmp"}));
+}
+
+TEST(MaskFile, LivesInAFolderOfAnyNameAndDepth) {
+    TempTree tree;
+    // A folder named outside the code page, and one far beyond MAX_PATH.
+    std::string deep = "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD0\xB0 \xF0\x9F\x98\x80";
+    tree.Dir(deep);
+    const std::string named = tree.Path() + "\\" + deep + "\\mask.txt";
+    for (int level = 0; level < 10; ++level) tree.Dir(deep += "\\" + std::string(30, static_cast<char>('a' + level)));
+    const std::string deepPath = tree.Path() + "\\" + deep + "\\mask.txt";
+    ASSERT_GT(deepPath.size(), 300u);
+    for (const std::string& path : {named, deepPath}) {
+        SaveMaskFile(path, {"*.tmp", "\xD0\xB6*"});
+        EXPECT_EQ(ReadMaskFile(path).lines, std::vector<std::string>({"*.tmp", "\xD0\xB6*"})) << path;
+        EXPECT_EQ(Listing(path.substr(0, path.rfind('\\'))).count("mask.txt"), 1u) << path;
     }
 }
 

@@ -118,10 +118,10 @@ TEST_F(ClockWindow, TheTrayTipIsTheCaptionInUtf16CutToWholeCharacters) {
         Form1->HideTray();
         Form1->SetCaption(c.caption);
         Form1->ShowTray();
-        EXPECT_EQ(std::wstring(Form1->TrayData.szTip), c.tip) << c.caption;
+        EXPECT_EQ(std::wstring(Form1->Tray.Data().szTip), c.tip) << c.caption;
         EXPECT_TRUE(TrayIconExists(Form1->Handle())) << c.caption;
     }
-    EXPECT_EQ(Form1->TrayData.cbSize, NOTIFYICONDATAW_V1_SIZE);
+    EXPECT_EQ(Form1->Tray.Data().cbSize, NOTIFYICONDATAW_V1_SIZE);
 }
 
 TEST_F(ClockWindow, ClosingAToolOnlyHidesIt) {
@@ -166,7 +166,7 @@ TEST_P(ProgramEnd, RemovesTheTrayIconBeforeTheWindowGoes) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, ProgramEnd,
                          ::testing::Values(Ending{"CloseRequest", WM_CLOSE, 0, 0},
-                                           Ending{"LogOff", WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF},
+                                           Ending{"LogOff", WM_ENDSESSION, TRUE, static_cast<LPARAM>(ENDSESSION_LOGOFF)},
                                            Ending{"Shutdown", WM_ENDSESSION, TRUE, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/clock/PaletteDriver.h"
 #include "tests/e2e/Driver.h"
@@ -98,6 +100,88 @@ TEST_F(PaletteE2E, AToolAlreadyOpenStaysWhereItIsAndBehindTheOthers) {
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
     EXPECT_LT(StackPlace(cleaner), StackPlace(monitor)) << "the monitor was brought to the front";
+}
+
+// The focus and the active window of the thread that owns `window`, as the system holds them.
+GUITHREADINFO FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info;
+}
+
+// The palette's button of that place, left to right.
+HWND ButtonAt(HWND palette, palette::Button place) {
+    const RECT all = RectOf(palette);
+    for (HWND b : e2e::Children(palette, "TTransparentButton"))
+        if (RectOf(b).left - all.left == 40 * place) return b;
+    return nullptr;
+}
+
+// Tab until the button has the focus; false when a round of the palette never reaches it.
+bool TabTo(HWND palette, HWND button) {
+    for (int i = 0; i < 6; ++i) {
+        if (FocusOf(palette).hwndFocus == button) return true;
+        e2e::PressKey(VK_TAB);
+        Sleep(50);
+    }
+    return FocusOf(palette).hwndFocus == button;
+}
+
+TEST_F(PaletteE2E, OpenedByAClickItHasTheKeyboardTabReachesEveryButtonAndEnterOpensItsTool) {
+    e2e::Program program(kExe);
+    HWND clock = program.WaitForWindow("TForm1");
+    HWND palette = palette::Open(program);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return FocusOf(palette).hwndActive == palette; }, 3000));
+    const std::vector<HWND> buttons = e2e::Children(palette, "TTransparentButton");
+    ASSERT_EQ(buttons.size(), 5u);
+    // The focus is on one of its buttons, never on the clock.
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), FocusOf(palette).hwndFocus), buttons.end());
+    EXPECT_NE(FocusOf(palette).hwndFocus, clock);
+
+    // Tab goes round all five.
+    std::vector<HWND> reached;
+    for (int i = 0; i < 5; ++i) {
+        reached.push_back(FocusOf(palette).hwndFocus);
+        e2e::PressKey(VK_TAB);
+        Sleep(50);
+    }
+    std::sort(reached.begin(), reached.end());
+    std::vector<HWND> all = buttons;
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(reached, all);
+    EXPECT_TRUE(Visible(palette)) << "Tab closed the palette";
+
+    struct Case {
+        palette::Button button;
+        const char* toolClass;
+    } cases[] = {{palette::Planner, "TOffer1"},
+                 {palette::Monitor, "TRam1"},
+                 {palette::Cleaner, "TFinder"},
+                 {palette::Autorun, "TRegForm"}};
+    for (const Case& c : cases) {
+        HWND tool = program.WaitForWindow(c.toolClass);
+        ASSERT_NE(tool, nullptr) << c.toolClass;
+        if (!Visible(palette)) {
+            ASSERT_EQ(palette::Open(program), palette) << c.toolClass;
+            ASSERT_TRUE(e2e::WaitUntil([&] { return FocusOf(palette).hwndActive == palette; }, 3000)) << c.toolClass;
+        }
+        ASSERT_TRUE(TabTo(palette, ButtonAt(palette, c.button))) << c.toolClass;
+        ASSERT_FALSE(Visible(tool)) << c.toolClass;
+        e2e::PressKey(VK_RETURN);
+        EXPECT_TRUE(e2e::WaitUntil([&] { return Visible(tool) && !Visible(palette); }, 3000)) << c.toolClass;
+        EXPECT_NE(FocusOf(clock).hwndActive, clock) << c.toolClass;
+    }
+
+    // "Close Manager" by Space.
+    ASSERT_EQ(palette::Open(program), palette);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return FocusOf(palette).hwndActive == palette; }, 3000));
+    ASSERT_TRUE(TabTo(palette, ButtonAt(palette, palette::CloseManager)));
+    e2e::PressKey(VK_SPACE);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !Visible(palette); }, 3000));
+    for (const Case& c : cases) EXPECT_TRUE(Visible(program.WaitForWindow(c.toolClass))) << c.toolClass;
+    EXPECT_TRUE(program.Running());
 }
 
 }  // namespace

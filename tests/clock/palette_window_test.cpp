@@ -1,5 +1,6 @@
 // The tool palette built in-process with the whole window set, as the program builds it.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "clock/manager1.h"
 #include "memory/Ram.h"
 #include "planner/plan.h"
+#include "tests/e2e/AccessibleNames.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
@@ -185,6 +187,139 @@ TEST_F(Palette, AToolAlreadyOpenStaysWhereItIsAndIsNotBroughtToTheFront) {
     EXPECT_EQ(Ram1->Left(), 30);
     EXPECT_EQ(Ram1->Top(), 40);
     EXPECT_LT(StackPlace(Finder->Handle()), StackPlace(Ram1->Handle()));
+}
+
+// The glyph buttons speak their hints, without the planner's leading space; the hints stay as they are.
+TEST_F(Palette, EveryControlTellsAScreenReaderWhatItIs) {
+    std::vector<e2e::ExpectedName> expected = {{Manager->Image1.Handle(), &Manager->Image1, "Tockmere"}};
+    for (const ButtonDesign& b : kButtons) {
+        const ui::TransparentButton& button = Manager->*b.member;
+        std::string spoken = b.hint;
+        if (spoken.front() == ' ') spoken.erase(0, 1);
+        expected.push_back({button.Handle(), &button, spoken});
+        EXPECT_EQ(button.Caption(), spoken) << b.name;
+        EXPECT_EQ(button.Hint(), b.hint) << b.name;
+        // A button, where the platform keeps what the program tells it.
+        if (e2e::PlatformKeepsAnnotations()) {
+            EXPECT_EQ(e2e::PlatformAccessibleRole(button.Handle()), ROLE_SYSTEM_PUSHBUTTON) << b.name;
+        }
+    }
+    e2e::ExpectEveryControlNamed(Manager->Handle(), expected);
+    EXPECT_EQ(Manager->TransparentButton1.Caption(), "VeroZuveReruzera");
+}
+
+void PressKey(WORD key) {
+    e2e::PressKey(key);
+    e2e::Pump(60);
+}
+
+// The palette shown as the disc's click shows it, with the keyboard's focus cues on.
+void ShowPaletteForKeys() {
+    Manager->Show();
+    SetForegroundWindow(Manager->Handle());
+    e2e::Pump(150);
+    SendMessageW(Manager->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    e2e::Pump(50);
+}
+
+TEST_F(Palette, TakesTheFocusWhenShownAndTabGoesRoundItsFiveButtons) {
+    ShowPaletteForKeys();
+    // Creation order is tab order.
+    const std::vector<HWND> round = {Manager->Button1.Handle(), Manager->Button2.Handle(), Manager->Button3.Handle(),
+                                     Manager->Button4.Handle(), Manager->TransparentButton1.Handle()};
+    EXPECT_EQ(GetFocus(), round[0]);
+    for (size_t i = 1; i <= round.size(); ++i) {
+        PressKey(VK_TAB);
+        EXPECT_EQ(GetFocus(), round[i % round.size()]) << "after " << i << " Tab";
+    }
+    // Shift+Tab goes back.
+    INPUT shift[4]{};
+    for (INPUT& in : shift) in.type = INPUT_KEYBOARD;
+    shift[0].ki.wVk = VK_SHIFT;
+    shift[1].ki.wVk = VK_TAB;
+    shift[2].ki.wVk = VK_TAB;
+    shift[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    shift[3].ki.wVk = VK_SHIFT;
+    shift[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, shift, sizeof(INPUT));
+    e2e::Pump(100);
+    EXPECT_EQ(GetFocus(), round[4]);
+}
+
+TEST_F(Palette, TheFocusedButtonShowsADottedFrameOnlyWhileFocusCuesShow) {
+    ShowPaletteForKeys();
+    ASSERT_EQ(GetFocus(), Manager->Button1.Handle());
+    RECT r;
+    GetWindowRect(Manager->Handle(), &r);
+    // Two pixels inside each button's cell, along its top: the glyphs start lower.
+    auto dotsAlongTop = [&](int cellLeft) {
+        UpdateWindow(Manager->Handle());
+        e2e::Pump(30);
+        const e2e::Screen screen = e2e::ReadScreen(r.left + cellLeft + 2, r.top + 42, 36, 1);
+        int lit = 0;
+        for (COLORREF c : screen.pixels) lit += c != RGB(0, 0, 0);
+        return lit;
+    };
+    EXPECT_GE(dotsAlongTop(40), 12) << "focused, cues shown";
+    EXPECT_EQ(dotsAlongTop(80), 0) << "not focused";
+    PressKey(VK_TAB);
+    EXPECT_EQ(dotsAlongTop(40), 0) << "the focus went on";
+    EXPECT_GE(dotsAlongTop(80), 12);
+    // Cues hidden, as the system hides them after a click: the frame goes. (A platform
+    // that keeps no such state, as Wine 8, leaves the cues shown, and the frame with them.)
+    SendMessageW(Manager->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    e2e::Pump(50);
+    ASSERT_EQ(GetFocus(), Manager->Button2.Handle());
+    if (SendMessageW(Manager->Button2.Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) {
+        EXPECT_EQ(dotsAlongTop(80), 0) << "cues hidden";
+    } else {
+        EXPECT_GE(dotsAlongTop(80), 12) << "cues shown";
+    }
+}
+
+TEST_F(Palette, SpaceAndEnterPressTheFocusedButtonAndNoOtherKeyClosesThePalette) {
+    ShowPaletteForKeys();
+    // Escape and Alt+F4 leave it open: only its buttons close it.
+    PressKey(VK_ESCAPE);
+    INPUT altF4[4]{};
+    for (INPUT& in : altF4) in.type = INPUT_KEYBOARD;
+    altF4[0].ki.wVk = VK_MENU;
+    altF4[1].ki.wVk = VK_F4;
+    altF4[2].ki.wVk = VK_F4;
+    altF4[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    altF4[3].ki.wVk = VK_MENU;
+    altF4[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, altF4, sizeof(INPUT));
+    e2e::Pump(150);
+    EXPECT_TRUE(Manager->Visible());
+    EXPECT_FALSE(ui::Application::Get().Terminated());
+
+    // Space clicks as it is let go: the monitor opens then, not at the press.
+    ASSERT_EQ(GetFocus(), Manager->Button1.Handle());
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = VK_SPACE;
+    SendInput(1, &down, sizeof down);
+    e2e::Pump(100);
+    EXPECT_FALSE(Ram1->Visible());
+    EXPECT_TRUE(Manager->Visible());
+    INPUT up = down;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &up, sizeof up);
+    e2e::Pump(100);
+    EXPECT_TRUE(Ram1->Visible());
+    EXPECT_FALSE(Manager->Visible());
+
+    // Enter on the cleaner's button, reached with Tab.
+    ShowPaletteForKeys();
+    ASSERT_EQ(GetFocus(), Manager->Button1.Handle());  // where the keyboard left it
+    PressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), Manager->Button2.Handle());
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(Finder->Visible());
+    EXPECT_FALSE(Manager->Visible());
+    EXPECT_FALSE(Offer1->Visible());
+    EXPECT_FALSE(RegForm->Visible());
 }
 
 }  // namespace

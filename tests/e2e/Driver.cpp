@@ -15,17 +15,28 @@ std::string WindowsPath(const std::string& path) {
 }
 
 Program::Program(const std::string& exe, const std::string& arguments) {
+    job_.Reset(CreateJobObjectA(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!job_ || !SetInformationJobObject(job_.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
+        throw std::runtime_error("cannot make a job for " + exe);
     std::string command = "\"" + exe + "\"";
     if (!arguments.empty()) command += " " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
+    // Suspended until it is in the job, so that nothing it starts escapes it.
+    if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                        &startup, &info))
         throw std::runtime_error("cannot start " + exe);
     os::UniqueKernel thread(info.hThread);
     process_.Reset(info.hProcess);
     id_ = info.dwProcessId;
+    if (!AssignProcessToJobObject(job_.Get(), process_.Get())) {
+        TerminateProcess(process_.Get(), 1);
+        throw std::runtime_error("cannot put " + exe + " in its job");
+    }
+    ResumeThread(thread.Get());
 }
 
 Program::~Program() {
@@ -49,20 +60,41 @@ bool Program::WaitForExit(DWORD timeoutMs, DWORD& exitCode) const {
     return true;
 }
 
+namespace {
+
+struct ProcessSearch {
+    DWORD id;
+    std::vector<HWND> found;
+};
+
+// Enumeration callbacks are named functions: the platform calls them as __stdcall,
+// which a lambda does not convert to for every compiler and target.
+BOOL CALLBACK CollectProcessWindow(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<ProcessSearch*>(lp);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == s->id) s->found.push_back(w);
+    return TRUE;
+}
+
+struct ChildSearch {
+    const char* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectChild(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<ChildSearch*>(lp);
+    char name[64] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (!s->className || lstrcmpiA(name, s->className) == 0) s->found.push_back(w);
+    return TRUE;
+}
+
+}  // namespace
+
 std::vector<HWND> ProcessWindows(DWORD processId) {
-    struct Search {
-        DWORD id;
-        std::vector<HWND> found;
-    } search{processId, {}};
-    EnumWindows(
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == s->id) s->found.push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ProcessSearch search{processId, {}};
+    EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -124,21 +156,15 @@ void PressKey(WORD virtualKey) {
     Sleep(50);
 }
 
+bool HasFocus(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return window && GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus == window;
+}
+
 std::vector<HWND> Children(HWND parent, const char* className) {
-    struct Search {
-        const char* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            char name[64] = {};
-            GetClassNameA(w, name, sizeof name);
-            if (!s->className || lstrcmpiA(name, s->className) == 0) s->found.push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ChildSearch search{className, {}};
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -159,7 +185,7 @@ namespace {
 // Memory in the list's own process, where its messages can write.
 class RemoteBuffer {
 public:
-    RemoteBuffer(HWND owner, size_t size) : size_(size) {
+    RemoteBuffer(HWND owner, size_t size) {
         DWORD id = 0;
         GetWindowThreadProcessId(owner, &id);
         process_.Reset(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id));
@@ -181,7 +207,6 @@ public:
 private:
     os::UniqueKernel process_;
     void* at_ = nullptr;
-    size_t size_;
 };
 
 constexpr size_t kTextRoom = 33000;
@@ -221,6 +246,16 @@ std::vector<bool> ReadListViewChecks(HWND list) {
         checks.push_back(((state & LVIS_STATEIMAGEMASK) >> 12) == 2);
     }
     return checks;
+}
+
+bool SetListViewCheck(HWND list, int row, bool checked) {
+    RemoteBuffer remote(list, sizeof(LVITEMA));
+    LVITEMA item{};
+    item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    remote.Write(&item, sizeof item);
+    return SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At())) !=
+           FALSE;
 }
 
 Screen ReadScreen(int left, int top, int width, int height) {

@@ -13,6 +13,9 @@ namespace e2e {
 std::string WindowsPath(const std::string& path);
 
 // A program started for one test; ended (close request, then force) if still running.
+// It runs in a job of its own that ends it, and every process it starts, when the
+// job closes: with the test at the latest, so that nothing outlives the test and
+// keeps the standard error the processes share under Wine (and CTest waits on) open.
 class Program {
 public:
     explicit Program(const std::string& exe, const std::string& arguments = "");
@@ -28,6 +31,7 @@ public:
     bool WaitForExit(DWORD timeoutMs, DWORD& exitCode) const;
 
 private:
+    os::UniqueKernel job_;
     os::UniqueKernel process_;
     DWORD id_ = 0;
 };
@@ -55,6 +59,8 @@ bool ClickAt(int x, int y);
 bool Click(HWND window);
 // A key pressed and released, as the user types it, to the focused window.
 void PressKey(WORD virtualKey);
+// True when the window has the keyboard focus of its own thread (of any process).
+bool HasFocus(HWND window);
 
 // The child windows of a window (all levels), in creation order, of one class or of any.
 std::vector<HWND> Children(HWND parent, const char* className = nullptr);
@@ -67,6 +73,10 @@ std::string TextOf(HWND window);
 std::vector<std::vector<std::string>> ReadListView(HWND list, int columns = 1);
 // The check mark of each row.
 std::vector<bool> ReadListViewChecks(HWND list);
+// Ticks or clears a row's check mark (every row's with -1) as accessibility and
+// automation tools do: LVM_SETITEMSTATE with state image 2 or 1, through memory of
+// the list's process. True when the list took the message.
+bool SetListViewCheck(HWND list, int row, bool checked);
 
 // Screen pixels, row by row, as COLORREF.
 struct Screen {

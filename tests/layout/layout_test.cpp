@@ -486,19 +486,20 @@ TEST_F(DpiChange, TheWindowTakesTheSuggestedPlace) {
     EXPECT_EQ(FontHeight(planner.Button4.Handle()), ScaledLength(kDesignFontHeight, target));
 }
 
+struct TooltipSearch {
+    HWND form;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTooltip(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<TooltipSearch*>(lp);
+    if (e2e::ClassOf(w) == "tooltips_class32" && GetWindow(w, GW_OWNER) == s->form) s->found.push_back(w);
+    return TRUE;
+}
+
 std::vector<HWND> TooltipsOf(HWND form) {
-    struct Search {
-        HWND form;
-        std::vector<HWND> found;
-    } search{form, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            if (e2e::ClassOf(w) == "tooltips_class32" && GetWindow(w, GW_OWNER) == s->form) s->found.push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TooltipSearch search{form, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectTooltip, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -55,17 +55,18 @@ private:
     std::set<DWORD> before_;
 };
 
+// A named __stdcall function: a lambda does not convert to one on every target.
+BOOL CALLBACK CollectMessageBox(HWND w, LPARAM lp) {
+    char name[16] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (IsWindowVisible(w) && lstrcmpA(name, "#32770") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    return TRUE;
+}
+
 // Every visible top-level message box on the desktop, of any process.
 std::vector<HWND> MessageBoxes() {
     std::vector<HWND> found;
-    EnumWindows(
-        [](HWND w, LPARAM lp) {
-            char name[16] = {};
-            GetClassNameA(w, name, sizeof name);
-            if (IsWindowVisible(w) && lstrcmpA(name, "#32770") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumWindows(CollectMessageBox, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -116,19 +117,40 @@ TEST_F(MonitorE2E, LabelsShowTheFiguresOfTheMemoryQuery) {
     char separator[8] = ".";
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
 
-    const std::vector<std::string> shown = LabelTexts(monitor);
-    MEMORYSTATUSEX now{};
-    now.dwLength = sizeof now;
-    GlobalMemoryStatusEx(&now);
+    // Free memory moves between the program's read and this one, and on a busy machine
+    // by hundreds of megabytes a second: read the labels between two reads of our own,
+    // again after a refresh of the labels while they lie outside both.
+    const auto status = [] {
+        MEMORYSTATUSEX m{};
+        m.dwLength = sizeof m;
+        GlobalMemoryStatusEx(&m);
+        return m;
+    };
+    const auto mb = [](DWORDLONG bytes) { return static_cast<double>(bytes >> 10) / 1024.0; };
+    const auto between = [&](const std::string& label, DWORDLONG a, DWORDLONG b) {
+        const double shown = NumberIn(label, separator[0]);
+        return shown >= std::min(mb(a), mb(b)) - 256 && shown <= std::max(mb(a), mb(b)) + 256;
+    };
+    std::vector<std::string> shown;
+    MEMORYSTATUSEX before{}, now{};
+    for (int attempt = 0; attempt < 10; ++attempt, Sleep(500)) {
+        before = status();
+        shown = LabelTexts(monitor);
+        now = status();
+        if (shown.size() == 4 && between(shown[1], before.ullAvailPhys, now.ullAvailPhys) &&
+            between(shown[3], before.ullAvailPageFile, now.ullAvailPageFile))
+            break;
+    }
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0], "In all : " + Megabytes(now.ullTotalPhys, 0, separator[0]));
     EXPECT_EQ(shown[2], "In all : " + Megabytes(now.ullTotalPageFile, 0, separator[0]));
-    // Free memory moves between the program's read and this one.
     EXPECT_EQ(shown[1].rfind("Free : ", 0), 0u) << shown[1];
     EXPECT_EQ(shown[1].size(), ("Free : " + Megabytes(now.ullAvailPhys, 3, separator[0])).size()) << shown[1];
-    EXPECT_NEAR(NumberIn(shown[1], separator[0]), static_cast<double>(now.ullAvailPhys >> 10) / 1024.0, 256);
+    EXPECT_TRUE(between(shown[1], before.ullAvailPhys, now.ullAvailPhys))
+        << shown[1] << " against " << mb(before.ullAvailPhys) << " and " << mb(now.ullAvailPhys);
     EXPECT_EQ(shown[3].rfind("Free : ", 0), 0u) << shown[3];
-    EXPECT_NEAR(NumberIn(shown[3], separator[0]), static_cast<double>(now.ullAvailPageFile >> 10) / 1024.0, 256);
+    EXPECT_TRUE(between(shown[3], before.ullAvailPageFile, now.ullAvailPageFile))
+        << shown[3] << " against " << mb(before.ullAvailPageFile) << " and " << mb(now.ullAvailPageFile);
     // On a machine of more than 4 GB the figure is the whole amount.
     if (now.ullTotalPhys > (4ull << 30)) {
         EXPECT_GT(NumberIn(shown[0], separator[0]), 4096);

@@ -12,6 +12,7 @@
 #include "system/Handle.h"
 #include "tests/memory/LabelNumber.h"
 #include "system/MemoryStatus.h"
+#include "tests/e2e/AccessibleNames.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
 #include "tests/ui/WideText.h"
@@ -92,17 +93,19 @@ TEST_F(Monitor, EveryControlAtItsPlaceWithItsSettings) {
         EXPECT_EQ(font.lfHeight, -11) << s.caption;
     }
 
-    // Tab order: the two group boxes, then the three speed buttons.
+    // Tab order: the two group boxes, then the three speed buttons, then the chip button.
     const std::vector<HWND> children = e2e::Children(form);
     std::vector<HWND> order;
     for (HWND w : children)
         if (w == Ram1->GroupBox1.Handle() || w == Ram1->Group1.Handle() || w == Ram1->RadioButton1.Handle() ||
-            w == Ram1->RadioButton2.Handle() || w == Ram1->RadioButton3.Handle())
+            w == Ram1->RadioButton2.Handle() || w == Ram1->RadioButton3.Handle() ||
+            w == Ram1->TransparentButton1.Handle())
             order.push_back(w);
     EXPECT_EQ(order, (std::vector<HWND>{Ram1->GroupBox1.Handle(), Ram1->Group1.Handle(), Ram1->RadioButton1.Handle(),
-                                        Ram1->RadioButton2.Handle(), Ram1->RadioButton3.Handle()}));
-    for (HWND w : {Ram1->TransparentButton1.Handle(), Ram1->Bevel1.Handle(), Ram1->PaintBox1.Handle(),
-                   Ram1->laRam_.Handle()})
+                                        Ram1->RadioButton2.Handle(), Ram1->RadioButton3.Handle(),
+                                        Ram1->TransparentButton1.Handle()}));
+    EXPECT_TRUE(GetWindowLongA(Ram1->TransparentButton1.Handle(), GWL_STYLE) & WS_TABSTOP);
+    for (HWND w : {Ram1->Bevel1.Handle(), Ram1->PaintBox1.Handle(), Ram1->laRam_.Handle()})
         EXPECT_FALSE(GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP);
 
     EXPECT_EQ(Ram1->TransparentButton1.Hint(), "***Optimize NOW***");
@@ -305,6 +308,77 @@ TEST_F(Monitor, TheChipButtonStartsMemsweepFromAProgramFolderOutsideTheCodePage)
     ReadFile(file.Get(), started.data(), static_cast<DWORD>(started.size() * sizeof(wchar_t)), &read, nullptr);
     started.resize(read / sizeof(wchar_t));
     EXPECT_EQ(started, memsweep);
+}
+
+// The stand-in for Memsweep in a folder of its own, as the monitor's program folder.
+class StandInFolder {
+public:
+    StandInFolder() : folder_("monitor keys") {
+        const std::string standIn = e2e::WindowsPath(MEMSWEEP_STAND_IN);
+        EXPECT_TRUE(CopyFileA(standIn.c_str(), (folder_.Path() + "\\Memsweep.exe").c_str(), TRUE));
+    }
+    std::string Directory() const { return folder_.Path() + "\\"; }
+    // Waits, serving the window's messages, for the stand-in's mark; takes it away for the next start.
+    bool Started(DWORD waitMs = 10000) const {
+        const std::string marker = folder_.Path() + "\\started.txt";
+        const ULONGLONG end = GetTickCount64() + waitMs;
+        while (GetFileAttributesA(marker.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            if (GetTickCount64() >= end) return false;
+            Pump(50);
+        }
+        Sleep(200);  // the stand-in closes the file as it ends
+        return DeleteFileA(marker.c_str()) != FALSE;
+    }
+
+private:
+    e2e::TempFolder folder_;
+};
+
+TEST_F(Monitor, TabReachesTheChipButtonAndSpaceOrEnterStartsMemsweep) {
+    StandInFolder folder;
+    Ram1->ProgramDir = folder.Directory();
+    Ram1->Show();
+    SetForegroundWindow(Ram1->Handle());
+    Pump(100);
+    ASSERT_EQ(GetFocus(), Ram1->RadioButton2.Handle());  // the checked speed, first in tab order
+    e2e::PressKey(VK_TAB);
+    Pump(60);
+    EXPECT_EQ(GetFocus(), Ram1->TransparentButton1.Handle());
+
+    e2e::PressKey(VK_SPACE);
+    Pump(60);
+    EXPECT_TRUE(folder.Started()) << "Space";
+    e2e::PressKey(VK_RETURN);
+    Pump(60);
+    EXPECT_TRUE(folder.Started()) << "Enter";
+    // Tab goes on round the window, back to the speeds.
+    e2e::PressKey(VK_TAB);
+    Pump(60);
+    EXPECT_EQ(GetFocus(), Ram1->RadioButton2.Handle());
+    EXPECT_FALSE(folder.Started(2000)) << "a key that is not the button's own started it";
+}
+
+TEST_F(Monitor, EveryControlTellsAScreenReaderWhatItIs) {
+    Ram1->Show();
+    Pump(50);
+    const ui::Control* labels[] = {&Ram1->laRam_, &Ram1->laFreeRam_, &Ram1->laPF_, &Ram1->laPFFree_};
+    std::vector<e2e::ExpectedName> expected = {
+        {Ram1->TransparentButton1.Handle(), &Ram1->TransparentButton1, "***Optimize NOW***"},
+        {Ram1->Bevel1.Handle(), &Ram1->Bevel1, "Memory load graph"},
+        {Ram1->PaintBox1.Handle(), &Ram1->PaintBox1, "Memory load graph"},
+        {Ram1->GroupBox1.Handle(), &Ram1->GroupBox1, "Ram info"},
+        {Ram1->Group1.Handle(), &Ram1->Group1, "Swap file info"},
+        {Ram1->RadioButton1.Handle(), &Ram1->RadioButton1, "Slow"},
+        {Ram1->RadioButton2.Handle(), &Ram1->RadioButton2, "Normal"},
+        {Ram1->RadioButton3.Handle(), &Ram1->RadioButton3, "Fast"},
+    };
+    // A figure's label is its own name: "In all : 499 Mb".
+    for (const ui::Control* label : labels) {
+        ASSERT_TRUE(label->Caption().rfind("In all : ", 0) == 0 || label->Caption().rfind("Free : ", 0) == 0)
+            << label->Caption();
+        expected.push_back({label->Handle(), label, label->Caption()});
+    }
+    e2e::ExpectEveryControlNamed(Ram1->Handle(), expected);
 }
 
 }  // namespace

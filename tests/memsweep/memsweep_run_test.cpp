@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "tests/e2e/Driver.h"
-#include "system/Handle.h"
 
 namespace {
 
@@ -22,30 +21,21 @@ std::string MemsweepPath() { return e2e::WindowsPath(MEMSWEEP_EXE); }
 TEST(MemsweepProgram, RunsWithoutAnyWindowAndEndsByItselfWithExitCodeZero) {
     const std::string exe = MemsweepPath();
     ASSERT_NE(GetFileAttributesA(exe.c_str()), INVALID_FILE_ATTRIBUTES) << exe;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        << GetLastError();
-    os::UniqueKernel process(info.hProcess);
-    os::UniqueKernel thread(info.hThread);
-
     // Watch for windows for as long as it runs; a copy that never ends is stopped
-    // here so that it cannot outlive the test.
+    // with the test (the driver's job) so that it cannot outlive it.
+    e2e::Program memsweep(exe);
     constexpr DWORD kLongestRun = 240000;
     const ULONGLONG start = GetTickCount64();
     int windows = 0;
     bool ended = false;
+    DWORD code = 1234;
     while (!ended && GetTickCount64() - start < kLongestRun) {
-        windows = std::max(windows, static_cast<int>(e2e::ProcessWindows(info.dwProcessId).size()));
-        ended = WaitForSingleObject(process.Get(), 50) == WAIT_OBJECT_0;
+        windows = std::max(windows, static_cast<int>(e2e::ProcessWindows(memsweep.Id()).size()));
+        ended = memsweep.WaitForExit(50, code);
     }
-    if (!ended) TerminateProcess(process.Get(), 99);
     ASSERT_TRUE(ended) << "Memsweep still ran after " << kLongestRun / 1000 << " s";
     std::printf("Memsweep ran %.1f s\n", (GetTickCount64() - start) / 1000.0);
     EXPECT_EQ(windows, 0);
-    DWORD code = 1234;
-    ASSERT_TRUE(GetExitCodeProcess(process.Get(), &code));
     EXPECT_EQ(code, 0u);
 }
 
@@ -61,7 +51,7 @@ const T* At(const std::vector<unsigned char>& image, std::size_t offset) {
 }
 
 // The file offset of a relative virtual address, through the section table.
-std::size_t FileOffset(const std::vector<unsigned char>& image, const IMAGE_NT_HEADERS64& nt, DWORD rva) {
+std::size_t FileOffset(const std::vector<unsigned char>& image, const IMAGE_NT_HEADERS& nt, DWORD rva) {
     const std::size_t table = reinterpret_cast<const unsigned char*>(IMAGE_FIRST_SECTION(&nt)) - image.data();
     for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
         const auto* section = At<IMAGE_SECTION_HEADER>(image, table + i * sizeof(IMAGE_SECTION_HEADER));
@@ -77,9 +67,9 @@ TEST(MemsweepProgram, IsAWindowsSubsystemProgramThatImportsOnlyTheRuntimeAndKern
     const std::vector<unsigned char> image = ReadFile(MemsweepPath());
     const auto* dos = At<IMAGE_DOS_HEADER>(image, 0);
     ASSERT_TRUE(dos && dos->e_magic == IMAGE_DOS_SIGNATURE);
-    const auto* nt = At<IMAGE_NT_HEADERS64>(image, dos->e_lfanew);
+    const auto* nt = At<IMAGE_NT_HEADERS>(image, dos->e_lfanew);  // of the width built for
     ASSERT_TRUE(nt && nt->Signature == IMAGE_NT_SIGNATURE);
-    ASSERT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
+    ASSERT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR_MAGIC);
     EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);  // no console
 
     std::set<std::string> dlls;

@@ -34,8 +34,12 @@ HWND OpenPlanner(const e2e::Program& program) {
     if (Visible(planner)) return planner;
     if (!Visible(palette)) {
         if (!e2e::MovePointer(10, 10)) return nullptr;
-        if (!e2e::WaitUntil([&] { return Visible(clock); }, 5000)) return nullptr;
-        Sleep(300);  // the clock has moved to the screen's edge
+        // Until the clock has moved in to the screen's edge.
+        const auto in = [&] {
+            RECT r{};
+            return Visible(clock) && GetWindowRect(clock, &r) && r.left == 0;
+        };
+        if (!e2e::WaitUntil(in, 5000)) return nullptr;
         // The disc at (110, 5), 15 x 15.
         if (!ClickClient(clock, {117, 12})) return nullptr;
         if (!e2e::WaitUntil([&] { return Visible(palette); }, 5000)) return nullptr;
@@ -44,7 +48,7 @@ HWND OpenPlanner(const e2e::Program& program) {
     if (!ClickClient(palette, kPalettePlanner)) return nullptr;
     if (!e2e::WaitUntil([&] { return Visible(planner); }, 5000)) return nullptr;
     e2e::MovePointer(600, 600);  // out of the corner, so the clock goes
-    Sleep(200);
+    e2e::WaitUntil([&] { return !Visible(clock); }, 3000);
     return planner;
 }
 
@@ -85,7 +89,7 @@ std::string AddProgram(const e2e::Program& program, HWND planner, const std::str
     // A dialog that is still filling its file list can drop key strokes: type again then.
     for (int attempt = 0; attempt < 3 && e2e::TextOf(edit) != path; ++attempt) {
         if (!e2e::Click(edit)) return "file-name box not clickable";
-        Sleep(300);
+        if (!e2e::WaitUntil([&] { return e2e::HasFocus(edit); }, 3000)) continue;
         SendMessageA(edit, EM_SETSEL, 0, -1);  // what the dialog offers is replaced
         planner_test::TypeText(path);
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "planner/plan.h"
+#include "tests/e2e/AccessibleNames.h"
 #include "tests/e2e/Driver.h"
 #include "tests/planner/Input.h"
 #include "tests/planner/PlannerE2E.h"
@@ -451,13 +452,24 @@ std::string AnswerSoundDialog(const std::string& typed) {
         HWND edit = nullptr;
         for (HWND e : e2e::Children(dialog, "Edit"))
             if (IsWindowVisible(e)) edit = e;
-        if (typed.empty()) {
-            e2e::PressKey(VK_ESCAPE);
-        } else {
-            e2e::Click(edit);
-            SendMessageA(edit, EM_SETSEL, 0, -1);
-            planner_test::TypeText(typed);
-            e2e::PressKey(VK_RETURN);
+        // Keys sent before the dialog takes the keyboard are lost: answer again while it
+        // stays open, and close it at last, so that the modal loop never holds the test.
+        const auto closed = [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); };
+        for (int attempt = 0; attempt < 3 && !closed(); ++attempt) {
+            if (typed.empty()) {
+                e2e::PressKey(VK_ESCAPE);
+            } else {
+                e2e::Click(edit);
+                SendMessageA(edit, EM_SETSEL, 0, -1);
+                planner_test::TypeText(typed);
+                e2e::PressKey(VK_RETURN);
+            }
+            e2e::WaitUntil(closed, 3000);
+        }
+        if (!closed()) {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            outcome = "dialog still open after the answer";
+            return;
         }
         outcome = "";
     });
@@ -482,6 +494,35 @@ TEST_F(PlannerWindow, OpenChoosesTheSoundAndACancelKeepsIt) {
     Offer1->Timer1.SetEnabled(false);
     TickAt(TimeOfDayMs(10, 0, 1, 200));
     EXPECT_EQ(events_, std::vector<std::string>{"sound C:\\no such\\bell.wav"});
+}
+
+
+TEST_F(PlannerWindow, EveryControlTellsAScreenReaderWhatItIs) {
+    ShowAndFocus();
+    // The minutes, the time and the program list have no caption of their own: they
+    // are called after the labels that belong to them. The frames by what they frame.
+    e2e::ExpectEveryControlNamed(
+        Offer1->Handle(),
+        {{Offer1->Bevel2.Handle(), &Offer1->Bevel2, "Shutdown options"},
+         {Offer1->Bevel1.Handle(), &Offer1->Bevel1, "Run after starting"},
+         {Offer1->Label2.Handle(), &Offer1->Label2, "Shutdown options"},
+         {Offer1->Label3.Handle(), &Offer1->Label3, "min"},
+         {Offer1->Label1.Handle(), &Offer1->Label1, "Run after starting"},
+         {Offer1->ListView1.Handle(), &Offer1->ListView1, "Run after starting"},
+         {Offer1->Button1.Handle(), &Offer1->Button1, "Add   > >"},
+         {Offer1->SpinEdit1.Handle(), &Offer1->SpinEdit1, "Minutes"},
+         {Offer1->SpinEdit1.UpDownHandle(), &Offer1->SpinEdit1, "Minutes"},
+         {Offer1->RadioButton1.Handle(), &Offer1->RadioButton1, "On time"},
+         {Offer1->RadioButton2.Handle(), &Offer1->RadioButton2, "On timer"},
+         {Offer1->CheckBox1.Handle(), &Offer1->CheckBox1, "Use after shutdown options"},
+         {Offer1->RadioButton3.Handle(), &Offer1->RadioButton3, "Signal"},
+         {Offer1->Button2.Handle(), &Offer1->Button2, "Open"},
+         {Offer1->Time1.Handle(), &Offer1->Time1, "Time"},
+         {FindWindowExA(Offer1->Time1.Handle(), nullptr, "msctls_updown32", nullptr), &Offer1->Time1, "Time"},
+         {Offer1->Button3.Handle(), &Offer1->Button3, "Close"},
+         {Offer1->Button4.Handle(), &Offer1->Button4, "Apply"}});
+    // The minutes' own text stays the number.
+    EXPECT_EQ(Offer1->SpinEdit1.Text(), "0");
 }
 
 }  // namespace

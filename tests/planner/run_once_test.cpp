@@ -10,6 +10,7 @@
 
 #include "planner/Shutdown.h"
 #include "system/Handle.h"
+#include "system/RunOnce.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ protected:
 };
 
 TEST_F(RealRunOnceKey, ProgramsLandInTheRunOnceKeyBesideItsOtherValues) {
-    planner::RegisterPrograms(planner::kRunOnceKey,
+    planner::RegisterPrograms(kRunOnceKey,
                               {"C:\\no such folder\\tockmere-planner-test a.exe", "C:\\no such folder\\b.exe"});
     const auto after = ReadKey(kPath);
     ASSERT_TRUE(after.has_value());

@@ -54,4 +54,30 @@ TEST(LongPath, MakesARelativePathAbsolute) {
     EXPECT_EQ(LongPath("x.tmp."), expected + L"x.tmp.");
 }
 
+TEST(Text, AppendNarrowAddsTheUtf8FormBehindTheText) {
+    std::string text = "c:\\";
+    AppendNarrow(text, L"plain");
+    AppendNarrow(text, L"\\x\x0151\xD83D\xDE00y");  // ő and an emoji after ASCII, ASCII after them
+    AppendNarrow(text, L"");
+    EXPECT_EQ(text, "c:\\plain\\x\xC5\x91\xF0\x9F\x98\x80y");
+}
+
+TEST(Text, AWholeUtf16TextHasNoUnpairedSurrogate) {
+    EXPECT_TRUE(IsWholeUtf16(L""));
+    EXPECT_TRUE(IsWholeUtf16(L"plain \x0151 \x65E5"));
+    EXPECT_TRUE(IsWholeUtf16(L"\xD83D\xDE00"));
+    EXPECT_FALSE(IsWholeUtf16(L"x\xD83D"));        // a high surrogate at the end
+    EXPECT_FALSE(IsWholeUtf16(L"x\xD83Dy"));       // followed by no low one
+    EXPECT_FALSE(IsWholeUtf16(L"x\xDE00y"));       // a low surrogate alone
+    EXPECT_FALSE(IsWholeUtf16(L"\xDE00\xD83D"));   // the pair in the wrong order
+}
+
+TEST(Text, UpperCaseFoldsLettersAsTheFileSystemDoes) {
+    EXPECT_EQ(UpperCase(L"a.tmp"), L"A.TMP");
+    EXPECT_EQ(UpperCase(L"\x0151\x0436\x00E4"), L"\x0150\x0416\x00C4");  // ő ж ä
+    EXPECT_EQ(UpperCase(L"\x00DF"), L"\x00DF");                          // ß stays one letter
+    EXPECT_EQ(UpperCase(L"\xD83D\xDE00" L"a"), L"\xD83D\xDE00" L"A");    // the pair untouched
+    EXPECT_EQ(UpperCase(L""), L"");
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
+#include "tests/support/ErrorBoxAnswer.h"
 #include "ui/Application.h"
 #include "ui/Bevel.h"
 #include "ui/Button.h"
@@ -377,25 +378,9 @@ TEST_F(Controls_, TheProgramWideCursorCoversEveryControlUntilSetBack) {
 
 TEST_F(Controls_, AClickHandlerThatThrowsShowsTheErrorBoxAndTheFormGoesOn) {
     Controls->Button1.OnClick = [] { throw std::runtime_error("File access denied"); };
-    std::string shown;
-    os::UniqueKernel watcher(CreateThread(
-        nullptr, 0,
-        [](void* out) -> DWORD {
-            for (int i = 0; i < 400; ++i, Sleep(25)) {
-                HWND box = FindWindowA("#32770", "Tockmere");
-                if (!box) continue;
-                char text[256] = {};
-                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-                *static_cast<std::string*>(out) = text;
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
-                break;
-            }
-            return 0;
-        },
-        &shown, 0, nullptr));
+    test_support::ErrorBoxAnswer answer;
     SendMessageA(Controls->Button1.Handle(), BM_CLICK, 0, 0);  // returns once the box is answered
-    WaitForSingleObject(watcher.Get(), 15000);
-    EXPECT_EQ(shown, "File access denied.");
+    EXPECT_EQ(answer.Text(), L"File access denied.");
     EXPECT_TRUE(Controls->Visible());
     SendMessageA(Controls->Button2.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(Controls->button2Clicks, 1);

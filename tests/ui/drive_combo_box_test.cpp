@@ -226,4 +226,28 @@ TEST_F(DriveComboBoxTest, ReadsTheDrivesAgainKeepingTheChoice) {
     EXPECT_EQ(box.Drive(), ReportedDrives().front().letter);
 }
 
+// Readers of window texts (screen readers, automation) ask the combo box inside as
+// often as the box itself: both tell the drive shown, in either character set.
+TEST_F(DriveComboBoxTest, TheBoxAndTheComboBoxInsideAnswerWithTheDriveShown) {
+    const std::vector<Drive> reported = ReportedDrives();
+    ui::DriveComboBox& box = Make(true);
+    HWND inner = reinterpret_cast<HWND>(SendMessageW(box.Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
+    ASSERT_NE(inner, nullptr);
+    for (const Drive& d : {reported.front(), reported.back()}) {
+        ASSERT_TRUE(box.SetDrive(d.letter));
+        for (HWND w : {box.Handle(), inner}) {
+            EXPECT_EQ(e2e::TextOf(w), d.text);
+            EXPECT_EQ(SendMessageA(w, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(d.text.size()));
+            wchar_t wide[64] = {};
+            const auto length = SendMessageW(w, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(wide));
+            EXPECT_EQ(std::wstring(wide), std::wstring(d.text.begin(), d.text.end()));  // drive texts here are ASCII
+            EXPECT_EQ(length, static_cast<LRESULT>(d.text.size()));
+            // A short buffer takes the start and its zero.
+            char start[3] = {'x', 'x', 'x'};
+            EXPECT_EQ(SendMessageA(w, WM_GETTEXT, sizeof start, reinterpret_cast<LPARAM>(start)), 2);
+            EXPECT_EQ(std::string(start), d.text.substr(0, 2));
+        }
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ErrorBoxAnswer.h"
 #include "ui/Application.h"
 #include "ui/Error.h"
 #include "ui/Form.h"
@@ -39,40 +40,6 @@ TEST(ErrorBoxText, AddsFullStopOnlyAfterCharactersAboveIt) {
     for (const Case& c : cases) EXPECT_EQ(ui::ErrorBoxText(c.message), c.shown) << c.message;
 }
 
-std::atomic<bool> boxAnswered{false};
-
-// Reads the text of the first error box that appears, then presses its OK button.
-std::string AnswerErrorBox() {
-    std::string text;
-    for (int i = 0; i < 400 && text.empty(); ++i) {
-        if (HWND box = FindWindowA("#32770", "Tockmere")) {
-            char buffer[256] = {};
-            GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);  // the message's static control
-            text = buffer;
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-        }
-        Sleep(25);
-    }
-    boxAnswered = true;
-    return text;
-}
-
-// The same as a wide caller reads it, for a box found by its wide caption.
-std::wstring AnswerWideErrorBox(const wchar_t* caption) {
-    std::wstring text;
-    for (int i = 0; i < 400 && text.empty(); ++i) {
-        if (HWND box = FindWindowW(L"#32770", caption)) {
-            wchar_t buffer[512] = {};
-            GetDlgItemTextW(box, 0xFFFF, buffer, 512);
-            text = buffer;
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        }
-        Sleep(25);
-    }
-    boxAnswered = true;
-    return text;
-}
-
 class ThrowingForm : public ui::Form {
 public:
     ThrowingForm()
@@ -88,12 +55,13 @@ public:
         Timer1.OnTimer = [this] {
             ++ticks;
             if (ticks == 1) throw std::runtime_error(message);
-            if (boxAnswered) ui::Application::Get().Terminate();
+            if (answer && answer->Done()) ui::Application::Get().Terminate();
         };
     }
     ui::Timer Timer1;
     int ticks = 0;
     std::string message = "File not found";
+    const test_support::ErrorBoxAnswer* answer = nullptr;  // the program ends once it is done
 };
 
 TEST(ErrorBoundary, HandlerErrorIsShownAndTheProgramGoesOn) {
@@ -101,13 +69,10 @@ TEST(ErrorBoundary, HandlerErrorIsShownAndTheProgramGoesOn) {
     app.Initialize("Tockmere");
     ThrowingForm* form = nullptr;
     app.CreateForm(form);
-    std::string shown;
-    ui::UniqueKernel watcher(CreateThread(
-        nullptr, 0, [](void* out) -> DWORD { *static_cast<std::string*>(out) = AnswerErrorBox(); return 0; },
-        &shown, 0, nullptr));
+    test_support::ErrorBoxAnswer answer;
+    form->answer = &answer;
     EXPECT_EQ(app.Run(), 0);
-    WaitForSingleObject(watcher.Get(), INFINITE);
-    EXPECT_EQ(shown, "File not found.");
+    EXPECT_EQ(answer.Text(), L"File not found.");
     EXPECT_GE(form->ticks, 2);  // the timer went on ticking after the error
     app.Reset();
 }
@@ -118,36 +83,28 @@ TEST(ErrorBoundary, AMessageOutsideTheCodePageIsShownAsItIs) {
     ThrowingForm* form = nullptr;
     app.CreateForm(form);
     form->message = "Файл не найден: C:\\日本\\😀.tmp";
-    boxAnswered = false;
-    std::wstring shown;
-    ui::UniqueKernel watcher(CreateThread(
-        nullptr, 0,
-        [](void* out) -> DWORD {
-            *static_cast<std::wstring*>(out) = AnswerWideErrorBox(L"Tockmere 時計");  // the title as the caption
-            return 0;
-        },
-        &shown, 0, nullptr));
+    test_support::ErrorBoxAnswer answer(L"Tockmere 時計");  // the title as the caption
+    form->answer = &answer;
     EXPECT_EQ(app.Run(), 0);
-    WaitForSingleObject(watcher.Get(), INFINITE);
-    EXPECT_EQ(shown, L"Файл не найден: C:\\日本\\\xD83D\xDE00.tmp.");
+    EXPECT_EQ(answer.Text(), L"Файл не найден: C:\\日本\\\xD83D\xDE00.tmp.");
     app.Reset();
+}
+
+// A window enumeration's callback is __stdcall, which a lambda does not convert to on
+// every target.
+BOOL CALLBACK CollectErrorBox(HWND window, LPARAM out) {
+    char className[16] = {}, caption[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (IsWindowVisible(window) && std::strcmp(className, "#32770") == 0 && std::strcmp(caption, "Tockmere") == 0)
+        reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
+    return TRUE;
 }
 
 // The error boxes the thread has open now, and one of them.
 std::vector<HWND> OpenErrorBoxes(DWORD thread) {
     std::vector<HWND> boxes;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM out) -> BOOL {
-            char className[16] = {}, caption[16] = {};
-            GetClassNameA(window, className, sizeof className);
-            GetWindowTextA(window, caption, sizeof caption);
-            if (IsWindowVisible(window) && std::strcmp(className, "#32770") == 0 &&
-                std::strcmp(caption, "Tockmere") == 0)
-                reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&boxes));
+    EnumThreadWindows(thread, CollectErrorBox, reinterpret_cast<LPARAM>(&boxes));
     return boxes;
 }
 

@@ -15,6 +15,7 @@
 
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
+#include "tests/support/ErrorBoxAnswer.h"
 #include "tests/ui/WideText.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -127,8 +128,8 @@ std::vector<std::string> SortedBy(std::vector<std::string> v, int (*compare)(con
     return v;
 }
 
-int WINAPI LstrcmpA(const char* a, const char* b) { return lstrcmpA(a, b); }
-int WINAPI LstrcmpiA(const char* a, const char* b) { return lstrcmpiA(a, b); }
+int LstrcmpA(const char* a, const char* b) { return lstrcmpA(a, b); }
+int LstrcmpiA(const char* a, const char* b) { return lstrcmpiA(a, b); }
 int PlainCompare(const char* a, const char* b) { return std::strcmp(a, b); }
 
 TEST_F(ListViewTest, CaptionsEndInLstrcmpAOrderWhicheverWayTheyAreAdded) {
@@ -479,19 +480,70 @@ TEST_F(ListViewTest, AClickOnTheBoxTicksItAClickOnTheTextSelects) {
     EXPECT_EQ(checked, std::vector<int>{2});
 }
 
-// Answers the first error box that appears and hands back its text.
-DWORD WINAPI AnswerErrorBox(void* out) {
-    std::string& text = *static_cast<std::string*>(out);
-    for (int i = 0; i < 400 && text.empty(); ++i) {
-        if (HWND box = FindWindowA("#32770", "Tockmere")) {
-            char buffer[256] = {};
-            GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
-            text = buffer;
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-        }
-        Sleep(25);
+// LVM_SETITEMSTATE with the check mark's state image, as a program outside sends it.
+LRESULT SetStateImage(HWND list, int row, UINT image, UINT moreState = 0, UINT moreMask = 0) {
+    LVITEMW item{};
+    item.state = INDEXTOSTATEIMAGEMASK(image) | moreState;
+    item.stateMask = LVIS_STATEIMAGEMASK | moreMask;
+    return SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+TEST_F(ListViewTest, CheckMarksSetFromOutsideWithLvmSetItemStateAreTheRowsOwn) {
+    ui::ListView& list = Make({MaskList()}, true);
+    for (const char* c : {"*.tmp", "*.bak", "*.old"}) list.Add(c);  // sorted: *.bak, *.old, *.tmp
+    std::vector<int> heard;
+    list.OnCheck = [&](int position) { heard.push_back(position); };
+    Pump(50);
+    const struct {
+        int row;  // -1: every row
+        UINT image;  // 2 ticked, 1 clear
+        LRESULT result;
+        std::vector<bool> checks;
+        std::vector<int> heard;  // the owner hears of each row that changed
+    } steps[] = {
+        {1, 2, TRUE, {false, true, false}, {1}},
+        {1, 2, TRUE, {false, true, false}, {}},
+        {-1, 2, TRUE, {true, true, true}, {0, 2}},
+        {2, 1, TRUE, {true, true, false}, {2}},
+        {-1, 1, TRUE, {false, false, false}, {0, 1}},
+        {3, 2, FALSE, {false, false, false}, {}},  // no such row
+        {0, 0, TRUE, {false, false, false}, {}},   // no image: the row keeps its box
+    };
+    for (const auto& step : steps) {
+        heard.clear();
+        EXPECT_EQ(SetStateImage(list.Handle(), step.row, step.image), step.result) << step.row << "/" << step.image;
+        std::vector<bool> rows;
+        for (int i = 0; i < list.Count(); ++i) rows.push_back(list.CheckedAt(i));
+        EXPECT_EQ(rows, step.checks) << step.row << "/" << step.image;
+        EXPECT_EQ(e2e::ReadListViewChecks(list.Handle()), step.checks) << "read back with LVM_GETITEMSTATE";
+        EXPECT_EQ(heard, step.heard) << step.row << "/" << step.image;
     }
-    return 0;
+
+    // Selection in the same message goes to the control as before.
+    EXPECT_EQ(SetStateImage(list.Handle(), 2, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED), TRUE);
+    Pump(0);
+    EXPECT_EQ(list.Selected(), 2);
+    EXPECT_TRUE(list.CheckedAt(2));
+    // The tick goes with its row when the order changes.
+    list.Add("*.aaa");
+    Pump(0);
+    EXPECT_EQ(list.CaptionAt(3), "*.tmp");
+    EXPECT_EQ(e2e::ReadListViewChecks(list.Handle()), (std::vector<bool>{false, false, false, true}));
+    // Only the selection and focus, as the list itself sets them, leave the ticks alone.
+    LVITEMW select{};
+    select.state = select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    EXPECT_TRUE(SendMessageW(list.Handle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select)));
+    Pump(0);
+    EXPECT_EQ(list.Selected(), 0);
+    EXPECT_EQ(e2e::ReadListViewChecks(list.Handle()), (std::vector<bool>{false, false, false, true}));
+}
+
+TEST_F(ListViewTest, AListWithoutCheckBoxesTakesNoTickFromOutside) {
+    ui::ListView& list = Make({NameKeyList()}, true);
+    list.Add("Tockmere", {"C:\\tockmere.exe"});
+    Pump(0);
+    SetStateImage(list.Handle(), 0, 2);
+    EXPECT_FALSE(list.CheckedAt(0));
 }
 
 TEST_F(ListViewTest, AHandlerErrorReachesTheErrorBoxAndTheListGoesOn) {
@@ -502,11 +554,9 @@ TEST_F(ListViewTest, AHandlerErrorReachesTheErrorBoxAndTheListGoesOn) {
     list.Select(0);
     list.Focus();
     Pump(50);
-    std::string shown;
-    ui::UniqueKernel watcher(CreateThread(nullptr, 0, AnswerErrorBox, &shown, 0, nullptr));
+    test_support::ErrorBoxAnswer answer;
     PressKeyAndPump(VK_SPACE);
-    WaitForSingleObject(watcher.Get(), 15000);
-    EXPECT_EQ(shown, "Cannot tick that.");
+    EXPECT_EQ(answer.Text(), L"Cannot tick that.");
     EXPECT_TRUE(list.CheckedAt(0));  // the tick was made before the handler ran
     list.OnCheck = nullptr;
     SetForegroundWindow(form->Handle());

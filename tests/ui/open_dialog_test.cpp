@@ -31,23 +31,26 @@ public:
     ui::OpenDialog TwoKinds;
 };
 
+struct DialogSearch {
+    DWORD process;
+    HWND found;
+};
+
+// A named __stdcall function: a lambda does not convert to one on every target.
+BOOL CALLBACK FindOwnDialog(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<DialogSearch*>(lp);
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    char name[16] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (process != s->process || lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+    s->found = w;
+    return FALSE;
+}
+
 HWND OwnDialog() {
-    struct Search {
-        DWORD process;
-        HWND found;
-    } search{GetCurrentProcessId(), nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            DWORD process = 0;
-            GetWindowThreadProcessId(w, &process);
-            char name[16] = {};
-            GetClassNameA(w, name, sizeof name);
-            if (process != s->process || lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(w)) return TRUE;
-            s->found = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    DialogSearch search{GetCurrentProcessId(), nullptr};
+    EnumWindows(FindOwnDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -114,22 +114,25 @@ TEST_F(WideText, ALabelMeasuresItselfByItsWideText) {
     }
 }
 
+struct TooltipSearch {
+    HWND form;
+    std::vector<HWND> tips;
+};
+
+// A window enumeration's callback is __stdcall, which a lambda does not convert to on
+// every target.
+BOOL CALLBACK CollectTooltip(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<TooltipSearch*>(lp);
+    wchar_t name[32] = {};
+    GetClassNameW(w, name, 32);
+    if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && GetWindow(w, GW_OWNER) == s->form) s->tips.push_back(w);
+    return TRUE;
+}
+
 // The tooltip that holds a tool's hint, read as a wide caller reads it.
 std::wstring TooltipText(HWND form, HWND tool) {
-    struct Search {
-        HWND form;
-        std::vector<HWND> tips;
-    } search{form, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t name[32] = {};
-            GetClassNameW(w, name, 32);
-            if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && GetWindow(w, GW_OWNER) == s->form) s->tips.push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TooltipSearch search{form, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectTooltip, reinterpret_cast<LPARAM>(&search));
     for (HWND tip : search.tips) {
         wchar_t text[1024] = {};
         TOOLINFOW info{};

@@ -1,5 +1,6 @@
 // Real directory trees for the walk tests, each in a folder of its own under the
-// temp directory, removed with everything in it when the tree goes.
+// temp directory, removed with everything in it when the tree goes. Paths are UTF-8
+// and made in the long form, so any name and any depth can be made and removed.
 #pragma once
 #include <windows.h>
 
@@ -28,6 +29,17 @@ private:
     std::string path_;
     bool removed_ = false;
 };
+
+// Makes a directory link at link (which must not exist) that leads to target, both
+// full paths: under Wine a symbolic link made on the Unix side, on Windows a
+// junction. True when the link is there and shows as a directory link.
+bool MakeDirectoryLink(const std::string& link, const std::string& target);
+
+// True when running under Wine.
+bool UnderWine();
+
+// The Unix path of a Windows path under Wine; empty elsewhere.
+std::string UnixPathOf(const std::string& windowsPath);
 
 // Maps a free drive letter to a directory for the life of the object, the way
 // subst does, and takes the mapping away again. Under Wine, whose file system does

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "shared/Walk.h"
-#include "tests/shared/temp_tree.h"
+#include "walk/Walk.h"
+#include "tests/walk/temp_tree.h"
 #include "system/Handle.h"
+#include "system/Text.h"
 
 namespace {
 
@@ -413,6 +414,126 @@ TEST(WalkDirectory, GivesTheSameReportsForARootWithAndWithoutItsBackslashAndForA
     const std::vector<std::string> bare = Reports(drive.Root(), "*.tmp");
     EXPECT_EQ(Reports(drive.Root() + "\\", "*.tmp"), bare);
     EXPECT_EQ(RelativeSorted(bare, drive.Root() + "\\"), RelativeSorted(plain, tree.Path() + "\\"));
+}
+
+// Every file a one-pass walk hands over, as full paths, in its order.
+std::vector<std::string> Listed(const std::string& root, std::vector<std::string>* entered = nullptr) {
+    std::vector<std::string> files;
+    WalkFiles(root, {.entered = [&](const std::string& d) { if (entered) entered->push_back(d); },
+                     .file = [&](const WalkFile& f) { files.push_back(f.directory + std::string(f.name)); },
+                     .stop = nullptr});
+    return files;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+TEST(Walks, ReportEveryNameAsItIsAndEnterFoldersNamedOutsideTheCodePage) {
+    TempTree tree;
+    for (const char* name : {"\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.tmp",  // Журнал
+                             "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.tmp",             // 日本語
+                             "\xF0\x9F\x98\x80.tmp",                                 // an emoji: a surrogate pair
+                             "\xC3\x84rger.tmp", "plain.tmp", "other.txt"})
+        tree.File(name);
+    // The ANSI search would show the visible folder ő as o, the name of the hidden one.
+    tree.Dir("\xC5\x91");
+    tree.File("\xC5\x91\\x.tmp");
+    tree.Dir("o");
+    tree.File("o\\x.tmp");
+    ASSERT_TRUE(SetFileAttributesW(LongPath(tree.Path() + "\\o").c_str(), kHidden));
+    tree.Dir("\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80");  // フォルダ
+    tree.File("\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80\\\xF0\x9F\x98\x80\xF0\x9F\x98\x80.tmp");
+
+    const std::string base = tree.Path() + "\\";
+    const std::vector<std::string> tmp = {
+        "plain.tmp",
+        "\xC3\x84rger.tmp",
+        "\xC5\x91\\x.tmp",
+        "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.tmp",
+        "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80\\\xF0\x9F\x98\x80\xF0\x9F\x98\x80.tmp",
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.tmp",
+        "\xF0\x9F\x98\x80.tmp",
+    };
+    const std::vector<std::string> reported = Reports(tree.Path(), "*.tmp");
+    EXPECT_EQ(RelativeSorted(reported, base), Sorted(tmp));
+    std::vector<std::string> all = tmp;
+    all.push_back("other.txt");
+    const std::vector<std::string> listed = Listed(tree.Path());
+    EXPECT_EQ(RelativeSorted(listed, base), Sorted(all));
+    for (const std::string& path : listed) EXPECT_TRUE(Exists(path)) << path << " names nothing";
+}
+
+TEST(Walks, ReachFilesFarDeeperThanThePathLimit) {
+    TempTree tree;
+    std::string relative;
+    for (int level = 0; level < 12; ++level) {
+        relative += (relative.empty() ? "" : "\\") + std::string("level-") + std::to_string(level) + "-" +
+                    std::string(20, 'd');
+        tree.Dir(relative);
+    }
+    const std::string deep = tree.File(relative + "\\deep.tmp");
+    tree.File("shallow.tmp");
+    ASSERT_GT(deep.size(), 320u);
+
+    const std::string base = tree.Path() + "\\";
+    const std::vector<std::string> expected = Sorted({"shallow.tmp", relative + "\\deep.tmp"});
+    EXPECT_EQ(RelativeSorted(Reports(tree.Path(), "*.tmp"), base), expected);
+    EXPECT_EQ(RelativeSorted(Listed(tree.Path()), base), expected);
+}
+
+TEST(Walks, KeepATrailingDotOrSpaceAsPartOfTheName) {
+    TempTree tree;
+    for (const char* name : {"app.log", "app.log.", "notes.txt", "notes.txt "}) tree.File(name);
+    // The ordinary path rules would search "dot" and "space" instead, which hold other files.
+    tree.Dir("dot.");
+    tree.File("dot.\\inner.txt");
+    tree.Dir("dot");
+    tree.File("dot\\decoy.txt");
+    tree.Dir("space ");
+    tree.File("space \\in.txt");
+
+    const std::string base = tree.Path() + "\\";
+    const std::vector<std::string> expected = Sorted({"app.log", "app.log.", "notes.txt", "notes.txt ",
+                                                      "dot.\\inner.txt", "dot\\decoy.txt", "space \\in.txt"});
+    EXPECT_EQ(RelativeSorted(Reports(tree.Path(), "*.*"), base), expected);
+    EXPECT_EQ(RelativeSorted(Listed(tree.Path()), base), expected);
+}
+
+TEST(Walks, ALinkBackUpIsNotEnteredAgainAndEveryFileIsReportedOnce) {
+    TempTree tree;
+    tree.File("r.txt");
+    tree.Dir("sub");
+    tree.File("sub\\s.txt");
+    tree.Dir("sub\\deeper");
+    tree.File("sub\\deeper\\d.txt");
+    tree.Dir("other");
+    tree.File("other\\o.txt");
+    ASSERT_TRUE(MakeDirectoryLink(tree.Path() + "\\sub\\up", tree.Path())) << "no directory link could be made";
+
+    const std::string base = tree.Path() + "\\";
+    {
+        SCOPED_TRACE("the link leads to the root");
+        const std::vector<std::string> expected = Sorted({"r.txt", "sub\\s.txt", "sub\\deeper\\d.txt", "other\\o.txt"});
+        const std::vector<std::string> reported = Reports(tree.Path(), "*.*");
+        EXPECT_EQ(RelativeSorted(reported, base), expected);
+        ExpectPreOrder(reported);
+        std::vector<std::string> entered;
+        EXPECT_EQ(RelativeSorted(Listed(tree.Path(), &entered), base), expected);
+        EXPECT_EQ(Sorted(entered), Sorted({base, base + "other\\", base + "sub\\", base + "sub\\deeper\\"}));
+    }
+    {
+        // Walked from sub, the link leads above the root: it is entered like any
+        // directory, and below it the way back down into sub ends.
+        SCOPED_TRACE("the link leads above the root");
+        const std::string sub = base + "sub\\";
+        const std::vector<std::string> expected =
+            Sorted({"s.txt", "deeper\\d.txt", "up\\r.txt", "up\\other\\o.txt"});
+        EXPECT_EQ(RelativeSorted(Reports(base + "sub", "*.*"), sub), expected);
+        std::vector<std::string> entered;
+        EXPECT_EQ(RelativeSorted(Listed(base + "sub", &entered), sub), expected);
+        EXPECT_EQ(Sorted(entered), Sorted({sub, sub + "deeper\\", sub + "up\\", sub + "up\\other\\"}));
+    }
+    // The link goes as a link: nothing is left behind, and nothing was removed twice.
+    EXPECT_TRUE(tree.Remove());
 }
 
 }  // namespace

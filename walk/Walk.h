@@ -1,6 +1,14 @@
 // The recursive file search of both programs: Memsweep runs WalkDirectory over
 // drive C: only to make the system read directory data; the disk cleaner runs
 // WalkFiles once for all its masks.
+//
+// Paths are UTF-8 text. The platform is asked in the long form ("\\?\C:\dir\"), so
+// no depth is out of reach and a name ending in a dot or a space is searched as it
+// is; reports keep the form the caller wrote the root in. A directory that is
+// already on the way from the root to the current one (the same volume and file
+// index: a link or junction pointing back up) is not entered again, so a loop ends
+// there and each file is reported once. A name holding an unpaired surrogate,
+// which UTF-8 cannot carry, is passed over: its text would name another file.
 #pragma once
 #include <functional>
 #include <string>
@@ -26,7 +34,8 @@ void WalkDirectory(const std::string& root, const std::string& mask, const Match
                    const SearchWatch* watch = nullptr);
 
 // One file a single-enumeration walk comes across: its directory (ending in a
-// backslash), its long name as the file system stores it, and its size in bytes.
+// backslash), its long name as the file system stores it (UTF-8, never the short
+// alias), and its size in bytes.
 struct WalkFile {
     const std::string& directory;
     std::string_view name;
