@@ -5,6 +5,7 @@
 #include "system/Registry.h"
 #include "clock/manager1.h"
 #include "ui/Application.h"
+#include "ui/PictureScale.h"
 
 TForm1* Form1 = nullptr;
 
@@ -20,7 +21,11 @@ std::string AutostartCommand(const std::string& programFile) {
     return QuotedProgram(programFile, LeadingQuote::Quote);
 }
 
-bool InRevealCorner(POINT p) { return p.x < kRevealRight && p.y < kRevealBottom; }
+bool InRevealCorner(POINT p, int dpi) {
+    // The corner's width and height scale as the clock's and its place out of sight do,
+    // so it stays the clock's width and the same margin wide.
+    return p.x < ui::ScaledLength(kRevealRight, dpi) && p.y < ui::ScaledLength(kRevealBottom, dpi);
+}
 
 TForm1::TForm1()
     : ui::Form({.className = "TForm1",
@@ -56,7 +61,7 @@ void TForm1::FormCreate() {
     SetWindowPos(Handle(), HWND_TOPMOST, Left(), Top(), Width(), Height(),
                  SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     SetCaption("Tockmere");
-    SetPosition(kOutLeft, 0);
+    SetPosition(OutLeft(), 0);
     ShowTray();
     ShowWindow(Handle(), SW_HIDE);
     GetTime();
@@ -101,13 +106,13 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Timer2Timer() {
     // Where the position cannot be read (a locked desktop), the clock stays out.
-    POINT p{kRevealRight, kRevealBottom};
+    POINT p{Scale(kRevealRight), Scale(kRevealBottom)};
     GetCursorPos(&p);
-    if (!InRevealCorner(p)) {
+    if (!InRevealCorner(p, Dpi())) {
         // Nothing else moves the clock, so one already out and hidden is left alone:
         // four polls a second then cost no window-system calls beyond the pointer's.
-        if (Visible() || Left() != kOutLeft) {
-            SetLeft(kOutLeft);
+        if (Visible() || Left() != OutLeft()) {
+            SetLeft(OutLeft());
             Hide();
         }
         return;

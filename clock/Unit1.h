@@ -7,6 +7,7 @@
 
 #include "clock/ClockFace.h"
 #include "system/RunOnce.h"
+#include "ui/Dpi.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
 #include "ui/Timer.h"
@@ -17,11 +18,13 @@
 inline constexpr const char* kAutostartValue = "Tockmere";
 std::string AutostartCommand(const std::string& programFile);
 
-// The corner that brings the clock in: x <= 135 and y <= 23, signed.
+// The corner that brings the clock in: x <= 135 and y <= 23, signed, at 96 dpi; its
+// width and height (136 and 24), like the clock's size and its place out of sight,
+// scale with the clock's dpi.
 inline constexpr int kRevealRight = 136;
 inline constexpr int kRevealBottom = 24;
 inline constexpr int kOutLeft = -136;
-bool InRevealCorner(POINT p);
+bool InRevealCorner(POINT p, int dpi = ui::kDesignDpi);
 
 class TForm1 : public ui::Form {
 public:
@@ -47,6 +50,7 @@ public:
 
 private:
     ui::Image& Slot(ClockSlot slot);
+    int OutLeft() const { return Scale(kOutLeft); }
 };
 
 extern TForm1* Form1;

@@ -44,7 +44,7 @@ void Application::Initialize(std::string title) {
 void Application::Adopt(std::unique_ptr<Form> form) {
     forms_.push_back(std::move(form));
     Form& created = *forms_.back();
-    created.SinkFrames();
+    created.Arrange();
     if (created.OnCreate) Guarded(created.OnCreate);
 }
 

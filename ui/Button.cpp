@@ -2,11 +2,16 @@
 
 #include <commctrl.h>
 #include <uxtheme.h>
+#include <vssym32.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "ui/Application.h"
+#include "ui/Dpi.h"
 #include "ui/Form.h"
+#include "ui/PictureScale.h"
 
 namespace ui {
 
@@ -19,6 +24,37 @@ bool IsEnterKey(LPARAM lp) {
     return msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
 }
 
+// The width the platform's button needs for its text at its font: the text, and for
+// radio buttons and check boxes the glyph and the gap before the text, as drawn at
+// the window's dpi. Zero where the platform cannot say.
+int IdealWidth(HWND button) {
+    SIZE ideal{};
+    if (!SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) return 0;
+    return static_cast<int>(ideal.cx);
+}
+
+// The same for a radio button or check box, measured: the glyph as the platform draws it
+// (which can be for another dpi than the window's, where the platform's controls do not
+// follow a change of monitor), the gap of half an average letter before the text, the
+// text, and a pixel on each side for the focus mark. The larger of this and the
+// platform's own answer is taken.
+int GlyphAndTextWidth(HWND button, int part, int dpi) {
+    ScreenDC dc(button);
+    Selected font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0)));
+    SIZE glyph{};
+    const HTHEME theme = GetWindowTheme(button);
+    if (!theme || FAILED(GetThemePartSize(theme, dc.Get(), part, 1, nullptr, TS_DRAW, &glyph)))
+        glyph.cx = std::max(SystemMetric(SM_CXMENUCHECK, dpi), ScaledLength(13, dpi));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.Get(), &metrics);
+    const int length = GetWindowTextLengthW(button);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    GetWindowTextW(button, text.data(), length + 1);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.Get(), text.c_str(), length, &extent);
+    return glyph.cx + metrics.tmAveCharWidth / 2 + extent.cx + 2 * ScaledLength(1, dpi);
+}
+
 }  // namespace
 
 // ---- Button ----
@@ -27,6 +63,8 @@ Button::Button(Form& owner, const Bounds& place, const std::string& caption) : C
     CreateChild(L"BUTTON", caption, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
     Subclass();
 }
+
+int Button::FittingWidth() const { return IdealWidth(window_); }
 
 void Button::Command(WORD code) {
     if (code == BN_CLICKED && OnClick) OnClick();
@@ -74,6 +112,10 @@ std::vector<RadioButton*> GroupOf(HWND parent) {
 }
 
 }  // namespace
+
+int RadioButton::FittingWidth() const {
+    return std::max(IdealWidth(window_), GlyphAndTextWidth(window_, BP_RADIOBUTTON, Dpi()));
+}
 
 bool RadioButton::Checked() const { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -140,6 +182,10 @@ CheckBox::CheckBox(Form& owner, const Bounds& place, const std::string& caption,
     : Control(owner, place) {
     CreateChild(L"BUTTON", caption, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX);
     SetChecked(checked);
+}
+
+int CheckBox::FittingWidth() const {
+    return std::max(IdealWidth(window_), GlyphAndTextWidth(window_, BP_CHECKBOX, Dpi()));
 }
 
 bool CheckBox::Checked() const { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }

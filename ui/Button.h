@@ -16,6 +16,7 @@ public:
     std::function<void()> OnClick;
 
     void Command(WORD code) override;
+    int FittingWidth() const override;
 
 private:
     LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -40,6 +41,7 @@ public:
     std::function<void()> OnClick;
 
     void Command(WORD code) override;
+    int FittingWidth() const override;
 
 private:
     LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -61,6 +63,7 @@ public:
     std::function<void()> OnClick;
 
     void Command(WORD code) override;
+    int FittingWidth() const override;
 
 private:
     ui::Hint hint_;

@@ -6,12 +6,25 @@
 
 #include "system/Text.h"
 #include "ui/Application.h"
+#include "ui/Dpi.h"
 #include "ui/Form.h"
+#include "ui/PictureScale.h"
 #include "ui/WindowText.h"
 
 namespace ui {
 
+Control::Control(Form& owner, const Bounds& place)
+    : owner_(owner), place_(place), layout_(ScaledBounds(place, owner.Dpi())) {
+    owner_.AddControl(this);
+}
+
+Control::Control(Control& parent, const Bounds& place)
+    : owner_(parent.Owner()), parent_(&parent), place_(place), layout_(ScaledBounds(place, owner_.Dpi())) {
+    owner_.AddControl(this);
+}
+
 Control::~Control() {
+    owner_.RemoveControl(this);
     // A child window that outlives its control (its parent not yet destroyed) must
     // not reach this object any more.
     if (window_) {
@@ -28,8 +41,13 @@ HWND Control::ParentHandle() const { return parent_ ? parent_->Handle() : owner_
 
 HFONT Control::Font() const { return ownFont_ ? static_cast<HFONT>(ownFont_.Get()) : owner_.Font(); }
 
+int Control::Dpi() const { return owner_.Dpi(); }
+
+int Control::Scale(int length) const { return owner_.Scale(length); }
+
 void Control::UseOwnFont(const FontSpec& f) {
-    ownFont_.Reset(CreateFontW(f.height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    ownFontDesign_ = f;
+    ownFont_.Reset(CreateFontW(ScaledLength(f.height, Dpi()), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, Widen(f.name).c_str()));
     if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
@@ -38,11 +56,28 @@ void Control::UseOwnFont(const FontSpec& f) {
 void Control::CreateChild(const wchar_t* className, const std::string& text, DWORD style, DWORD exStyle) {
     // Siblings clip each other, so overlapping controls (a paint box inside a bevel) paint cleanly.
     window_ = CreateWindowExW(exStyle, className, Widen(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
-                              place_.left, place_.top, place_.width, place_.height, ParentHandle(), nullptr,
+                              layout_.left, layout_.top, layout_.width, layout_.height, ParentHandle(), nullptr,
                               Application::Get().Instance(), this);
     if (!window_) throw std::runtime_error("Cannot create the control " + Narrow(className));
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+}
+
+void Control::ApplyLayout() {
+    SetWindowPos(window_, nullptr, layout_.left, layout_.top, layout_.width, layout_.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Control::SetLayoutWidth(int width) {
+    layout_.width = width;
+    ApplyLayout();
+}
+
+void Control::ApplyDpi() {
+    if (ownFontDesign_) UseOwnFont(*ownFontDesign_);  // sets it on the window too
+    layout_ = ScaledBounds(place_, Dpi());
+    ApplyLayout();
+    if (!ownFontDesign_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
 }
 
 void Control::FillGround(HDC dc) const {
@@ -53,7 +88,10 @@ void Control::FillGround(HDC dc) const {
 
 std::string Control::Caption() const { return WindowText(window_); }
 
-void Control::SetCaption(const std::string& caption) { SetWindowTextUtf8(window_, caption); }
+void Control::SetCaption(const std::string& caption) {
+    SetWindowTextUtf8(window_, caption);
+    owner_.FitCaption(*this);  // a longer text may need more room, a shorter one gives it back
+}
 
 bool Control::Enabled() const { return IsWindowEnabled(window_) != FALSE; }
 

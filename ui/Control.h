@@ -23,7 +23,12 @@ public:
 
     HWND Handle() const { return window_; }
     Form& Owner() const { return owner_; }
+    // The place as designed, in 96-dpi pixels of the parent's client area.
     Bounds Place() const { return place_; }
+    // The place as laid out now, in pixels: the design at the form's dpi, widened
+    // where the caption needs it.
+    Bounds Layout() const { return layout_; }
+    HWND ParentHandle() const;
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
@@ -46,24 +51,37 @@ public:
     virtual void Command(WORD /*code*/) {}
     virtual LRESULT Notify(NMHDR* /*header*/) { return 0; }
 
+    // Kit-internal. The width the control's text needs at its font, 0 when it shows none;
+    // the form widens the control to it where its neighbours leave room.
+    virtual int FittingWidth() const { return 0; }
+    void SetLayoutWidth(int width);
+    // Kit-internal: the form's dpi changed; place, size, font and pictures follow it.
+    virtual void ApplyDpi();
+
     static Control* FromHandle(HWND child);
 
 protected:
-    Control(Form& owner, const Bounds& place) : owner_(owner), place_(place) {}
+    Control(Form& owner, const Bounds& place);
     // A control inside another control (a label in a group box), placed in its coordinates.
-    Control(Control& parent, const Bounds& place) : owner_(parent.Owner()), parent_(&parent), place_(place) {}
+    Control(Control& parent, const Bounds& place);
 
     // Creates a child window of a system class or of one of the kit's classes, with
     // the form's font, or the control's own font when it has set one. Every control
     // is a Unicode window: its text and its notifications come in UTF-16.
     void CreateChild(const wchar_t* className, const std::string& text, DWORD style, DWORD exStyle = 0);
-    // A font of the control's own, made from the form's font with changes; call before CreateChild.
+    // A font of the control's own, given at 96 dpi and made at the form's; call before CreateChild.
     void UseOwnFont(const FontSpec& font);
     void SetTextColor(COLORREF color) { textColor_ = color; }
     HFONT Font() const;
     // Fills the whole client area with the form's ground.
     void FillGround(HDC dc) const;
-    HWND ParentHandle() const;
+    // A design length at the form's dpi.
+    int Scale(int length) const;
+    int Dpi() const;
+    // Moves and sizes the window to Layout().
+    void ApplyLayout();
+    // Sets what Layout() reports, for controls that size themselves (a label to its text).
+    void SetLayout(const Bounds& layout) { layout_ = layout; }
 
     // Window procedure for the kit's own drawn controls.
     virtual LRESULT Message(UINT msg, WPARAM wp, LPARAM lp);
@@ -87,7 +105,9 @@ private:
     Form& owner_;
     Control* parent_ = nullptr;
     Bounds place_;
+    Bounds layout_;
     UniqueGdi ownFont_;
+    std::optional<FontSpec> ownFontDesign_;
     std::optional<COLORREF> textColor_;
     WNDPROC original_ = nullptr;
     Annotation annotation_;  // taken back as the window goes

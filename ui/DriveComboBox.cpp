@@ -101,13 +101,18 @@ void DriveComboBox::FitDroppedList() {
     const auto itemHeight = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
-    int field = Place().height;
+    int field = Layout().height;
     if (GetComboBoxInfo(combo, &info)) field = std::max<int>(field, info.rcButton.bottom + info.rcButton.top);
     const int rows = std::clamp(static_cast<int>(letters_.size()), 1, kDroppedRows);
     // Beside the rows, the list's frame and the field's.
     const int height = field + rows * static_cast<int>(std::max<LRESULT>(itemHeight, 1)) + 6;
     for (HWND w : {window_, combo})
-        if (w) SetWindowPos(w, nullptr, 0, 0, Place().width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (w) SetWindowPos(w, nullptr, 0, 0, Layout().width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DriveComboBox::ApplyDpi() {
+    Control::ApplyDpi();
+    FitDroppedList();
 }
 
 std::wstring DriveComboBox::ItemText(LRESULT index) const {

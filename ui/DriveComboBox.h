@@ -24,6 +24,7 @@ public:
 
     // The drive box and the combo box inside it.
     void SetAccessibleName(const std::string& name) override;
+    void ApplyDpi() override;
 
 private:
     LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -1,5 +1,7 @@
 #include "ui/Form.h"
 
+#include <algorithm>
+#include <commctrl.h>
 #include <stdexcept>
 #include <string>
 
@@ -7,7 +9,10 @@
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Cursor.h"
+#include "ui/Dpi.h"
 #include "ui/Error.h"
+#include "ui/Hint.h"
+#include "ui/PictureScale.h"
 #include "ui/Timer.h"
 #include "ui/WindowText.h"
 
@@ -56,16 +61,15 @@ FormDesign ToolWindowDesign(const char* className, std::string caption, int clie
             .position = Position::ScreenCenter};
 }
 
-Form::Form(const FormDesign& d) : color_(d.color), position_(d.position) {
+Form::Form(const FormDesign& d)
+    : color_(d.color), fontDesign_(d.font), clientWidth_(d.clientWidth), clientHeight_(d.clientHeight),
+      position_(d.position) {
     if (color_.IsSystem()) {
         brush_ = GetSysColorBrush(color_.SystemIndex());
     } else {
         ownedBrush_.Reset(CreateSolidBrush(color_.Value()));
         brush_ = static_cast<HBRUSH>(ownedBrush_.Get());
     }
-    font_.Reset(CreateFontW(d.font.height, 0, 0, 0, d.font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                            FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Widen(d.font.name).c_str()));
 
     const std::wstring className = Widen(d.className);
     RegisterFormClass(className, WindowProc);
@@ -77,6 +81,41 @@ Form::Form(const FormDesign& d) : color_(d.color), position_(d.position) {
                                 Application::Get().Handle(), nullptr, Application::Get().Instance(),
                                 this);
     if (!hwnd) throw std::runtime_error(std::string("Cannot create the window ") + d.className);
+    // Made where it will first show, the window now knows its monitor's dpi; at 96
+    // the design's size stands as made.
+    dpi_ = WindowDpi(hwnd);
+    if (dpi_ != kDesignDpi) {
+        const SIZE size = FrameSize(dpi_);
+        SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        FitClient();
+    }
+    MakeFont();
+}
+
+int Form::Scale(int length) const { return ScaledLength(length, dpi_); }
+
+void Form::MakeFont() {
+    const FontSpec& f = fontDesign_;
+    font_.Reset(CreateFontW(ScaledLength(f.height, dpi_), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                            FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, Widen(f.name).c_str()));
+}
+
+SIZE Form::FrameSize(int dpi) const {
+    RECT frame{0, 0, ScaledLength(clientWidth_, dpi), ScaledLength(clientHeight_, dpi)};
+    AdjustFrame(frame, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)),
+                static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)), dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Form::FitClient() {
+    RECT client, window;
+    GetClientRect(Handle(), &client);
+    GetWindowRect(Handle(), &window);
+    const int dx = Scale(clientWidth_) - client.right, dy = Scale(clientHeight_) - client.bottom;
+    if (dx == 0 && dy == 0) return;
+    SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left + dx, window.bottom - window.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Form::~Form() {
@@ -88,6 +127,7 @@ Form::~Form() {
 }
 
 void Form::Show(bool activate) {
+    if (!arranged_) Arrange();
     if (!shownOnce_ && position_ == Position::ScreenCenter) {
         RECT work;
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -156,6 +196,81 @@ void Form::SinkFrames() {
         if (lstrcmpW(name, L"TBevel") == 0) frames.push_back(w);
     }
     for (HWND w : frames) SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Form::Arrange() {
+    SinkFrames();
+    for (Control* c : controls_) FitCaption(*c);
+    arranged_ = true;
+}
+
+int Form::RightLimit(const Control& control) const {
+    const HWND parent = control.ParentHandle();
+    RECT client;
+    GetClientRect(parent, &client);
+    int limit = client.right;
+    // Inside a group box the frame's right line is its own: the labels stay within it.
+    if (parent != Handle()) limit -= Scale(2);
+    const Bounds c = control.Layout();
+    for (const Control* other : controls_) {
+        if (other == &control || other->ParentHandle() != parent || !other->Visible()) continue;
+        const Bounds o = other->Layout();
+        const bool besides = o.top < c.top + c.height && c.top < o.top + o.height;
+        if (!besides) continue;
+        const bool encloses = o.left <= c.left && o.top <= c.top && o.left + o.width >= c.left + c.width &&
+                              o.top + o.height >= c.top + c.height;
+        if (encloses) {
+            limit = std::min(limit, o.left + o.width - Scale(2));  // a frame around it: stay inside its line
+        } else if (o.left > c.left) {
+            limit = std::min(limit, o.left);  // a neighbour on the right
+        }
+    }
+    return limit;
+}
+
+void Form::FitCaption(Control& control) {
+    const int needed = control.FittingWidth();
+    if (needed <= 0) return;  // no text to fit, or a control that sizes itself
+    const int designed = ScaledLength(control.Place().width, dpi_);
+    int width = designed;
+    if (needed > designed) width = std::max(designed, std::min(needed, RightLimit(control) - control.Layout().left));
+    if (width != control.Layout().width) control.SetLayoutWidth(width);
+}
+
+void Form::AddControl(Control* control) { controls_.push_back(control); }
+
+void Form::RemoveControl(Control* control) { std::erase(controls_, control); }
+
+void Form::AddTooltip(HWND tooltip) {
+    tooltips_.push_back(tooltip);
+    UpdateTooltips();
+}
+
+void Form::UpdateTooltips() {
+    std::erase_if(tooltips_, [](HWND tooltip) { return !IsWindow(tooltip); });
+    // The system's tooltip font is for its own dpi; a form on a monitor of another
+    // scale gives its tooltips the font for that scale.
+    if (dpi_ != SystemDpi() || tooltipFont_) {
+        const LOGFONTW font = StatusFont(dpi_);
+        tooltipFont_.Reset(CreateFontIndirectW(&font));
+    }
+    for (HWND tooltip : tooltips_) {
+        SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, Scale(kTooltipWidth));
+        if (tooltipFont_) SendMessageW(tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(tooltipFont_.Get()), FALSE);
+    }
+}
+
+void Form::ChangeDpi(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    MakeFont();
+    // The window first, so the controls are laid out in the room they will have.
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClient();
+    for (Control* c : controls_) c->ApplyDpi();
+    UpdateTooltips();
+    if (arranged_) Arrange();
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 UINT_PTR Form::AddTimer(Timer* timer) {
@@ -261,6 +376,18 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
             }
         }
         break;
+    case kGetDpiScaledSize: {
+        // The size for the new dpi is the design's, not the old size stretched.
+        *reinterpret_cast<SIZE*>(lp) = FrameSize(static_cast<int>(wp));
+        return TRUE;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale, or the scale changed: the window takes
+        // the place the system suggests and lays itself out again.
+        const RECT suggested = *reinterpret_cast<const RECT*>(lp);
+        Guarded([&] { ChangeDpi(HIWORD(wp), suggested); });
+        return 0;
+    }
     case WM_NOTIFYFORMAT:
         // Controls ask once whom they talk to: the wide notifications, whose texts
         // hold every character (a list view's LVN_GETDISPINFOW, for one).

@@ -12,6 +12,7 @@
 
 namespace ui {
 
+class Control;
 class Timer;
 
 enum class BorderStyle {
@@ -71,6 +72,14 @@ public:
     Color BackgroundColor() const { return color_; }
     HBRUSH BackgroundBrush() const { return brush_; }
     HFONT Font() const { return static_cast<HFONT>(font_.Get()); }
+    // The font as designed, at 96 dpi; Font() is it at the form's dpi.
+    const FontSpec& FontDesign() const { return fontDesign_; }
+
+    // The dpi the form is laid out for: its monitor's. Places, sizes and fonts of the
+    // design are scaled to it; at 96 dpi they are the design's own.
+    int Dpi() const { return dpi_; }
+    // A design length (96-dpi pixels) at the form's dpi.
+    int Scale(int length) const;
 
     // Runs OnDestroy once, then destroys the window; the object lives on until the
     // application lets it go.
@@ -81,9 +90,18 @@ public:
     // Sees every message first; returning true means it was handled with `result`.
     std::function<bool(UINT msg, WPARAM, LPARAM, LRESULT& result)> OnMessage;
 
-    // Kit-internal, once every control exists: frames (bevels) go beneath their
-    // siblings, so what they frame paints over their inside.
-    void SinkFrames();
+    // Kit-internal, once every control exists (and again at the first show): frames
+    // (bevels) go beneath their siblings, so what they frame paints over their inside,
+    // and captions that their designed size would cut get the room they need.
+    void Arrange();
+    // Kit-internal: a caption changed; its control takes the width the caption needs.
+    void FitCaption(Control& control);
+
+    // Kit-internal: controls and tooltips register while they live, so a change of
+    // dpi reaches every one of them.
+    void AddControl(Control* control);
+    void RemoveControl(Control* control);
+    void AddTooltip(HWND tooltip);
 
     // Kit-internal: timers register with the form that dispatches their ticks.
     UINT_PTR AddTimer(Timer* timer);
@@ -92,12 +110,32 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    void SinkFrames();
+    // The frame's size around the design's client area at `dpi`.
+    SIZE FrameSize(int dpi) const;
+    // Sets the window's size so that its client area is the design's at the form's dpi,
+    // whatever frame the platform draws.
+    void FitClient();
+    void MakeFont();
+    void UpdateTooltips();
+    // Takes the place the system suggests and lays the form and every control out again for `dpi`.
+    void ChangeDpi(int dpi, const RECT& suggested);
+    // How far `control` may reach to the right without covering a neighbour or
+    // leaving its frame, in its parent's coordinates.
+    int RightLimit(const Control& control) const;
 
     UniqueWindow window_;
     Color color_;
     HBRUSH brush_ = nullptr;  // system brush, or owned_brush_
     UniqueGdi ownedBrush_;
     UniqueGdi font_;
+    FontSpec fontDesign_;
+    int clientWidth_, clientHeight_;  // the design's, at 96 dpi
+    int dpi_ = 96;
+    std::vector<Control*> controls_;  // in creation order
+    std::vector<HWND> tooltips_;
+    UniqueGdi tooltipFont_;  // only where the form's dpi is not the system's
+    bool arranged_ = false;
     Position position_;
     bool shownOnce_ = false;
     bool destroyed_ = false;

@@ -25,8 +25,8 @@ void Hint::Set(Form& owner, HWND tool, const std::string& text) {
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner.Handle(), nullptr,
                                Application::Get().Instance(), nullptr);
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);  // lets CR LF break lines
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    owner.AddTooltip(tooltip_);  // its width and font follow the form's dpi
 }
 
 }  // namespace ui

@@ -9,6 +9,9 @@ namespace ui {
 
 class Form;
 
+// Tooltips break lines at CR LF when they have a width to keep to: this one, in 96-dpi pixels.
+inline constexpr int kTooltipWidth = 400;
+
 class Hint {
 public:
     const std::string& Text() const { return text_; }

@@ -6,6 +6,7 @@
 #include "system/Text.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/PictureScale.h"
 
 namespace ui {
 
@@ -13,6 +14,23 @@ UniqueGdi LoadBitmapResource(const char* name) {
     HANDLE bitmap = LoadImageW(Application::Get().Instance(), Widen(name).c_str(), IMAGE_BITMAP, 0, 0, 0);
     if (!bitmap) throw std::runtime_error(std::string("Resource ") + name + " not found");
     return UniqueGdi(bitmap);
+}
+
+UniqueGdi LoadPicture(const char* name, int dpi) {
+    const PictureChoice choice = PicturesFor(dpi);
+    UniqueGdi set = LoadBitmapResource(PictureName(name, choice.set).c_str());
+    if (!choice.stretched) return set;
+    BITMAP info{};
+    GetObjectW(set.Get(), sizeof info, &info);
+    const int w = PictureSide(info.bmWidth, choice.set, dpi), h = PictureSide(info.bmHeight, choice.set, dpi);
+    ScreenDC screen;
+    UniqueGdi sized(CreateCompatibleBitmap(screen.Get(), w, h));
+    MemoryDC from(screen.Get()), to(screen.Get());
+    Selected source(from.Get(), set.Get()), target(to.Get(), sized.Get());
+    // Whole pixels dropped or repeated: the seven-segment digits keep hard edges.
+    SetStretchBltMode(to.Get(), COLORONCOLOR);
+    StretchBlt(to.Get(), 0, 0, w, h, from.Get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    return sized;
 }
 
 void DrawTransparent(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent) {
@@ -47,8 +65,14 @@ Image::Image(Form& owner, const Bounds& place) : Control(owner, place) {
 }
 
 void Image::LoadFromResource(const char* name) {
-    picture_ = LoadBitmapResource(name);
+    picture_ = LoadPicture(name, Dpi());
+    name_ = name;
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+void Image::ApplyDpi() {
+    Control::ApplyDpi();
+    if (!name_.empty()) LoadFromResource(std::string(name_).c_str());
 }
 
 LRESULT Image::Message(UINT msg, WPARAM wp, LPARAM lp) {

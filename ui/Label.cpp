@@ -18,15 +18,16 @@ Label::Label(GroupBox& box, int left, int top, const std::string& caption, bool 
 
 void Label::Create(const std::string& caption, bool bold) {
     if (bold) {
-        FontSpec font;  // the form's face and height, in bold
-        LOGFONTW form{};
-        GetObjectW(Owner().Font(), sizeof form, &form);
-        font.name = Narrow(form.lfFaceName);
-        font.height = form.lfHeight;
+        FontSpec font = Owner().FontDesign();  // the form's face and height, in bold
         font.bold = true;
         UseOwnFont(font);
     }
     CreateChild(L"STATIC", caption, WS_VISIBLE | SS_LEFT | SS_NOPREFIX);
+    FitToText();
+}
+
+void Label::ApplyDpi() {
+    Control::ApplyDpi();
     FitToText();
 }
 
@@ -42,8 +43,11 @@ void Label::FitToText() {
     Selected font(screen.Get(), Font());
     RECT r{0, 0, 0, 0};
     DrawTextW(screen.Get(), text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX);
-    SetWindowPos(window_, nullptr, 0, 0, text.empty() ? 0 : r.right, r.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Bounds fitted = Layout();
+    fitted.width = text.empty() ? 0 : r.right;
+    fitted.height = r.bottom;
+    SetLayout(fitted);
+    ApplyLayout();
     // The old text may have been wider: the ground beneath must be redrawn.
     InvalidateRect(ParentHandle(), nullptr, TRUE);
 }

@@ -18,6 +18,8 @@ public:
     void SetText(const std::string& text);
     std::string Text() const { return Caption(); }
 
+    void ApplyDpi() override;
+
 private:
     void Create(const std::string& caption, bool bold);
     void FitToText();

@@ -249,13 +249,19 @@ ListView::ListView(Form& owner, const Bounds& place, std::vector<ListColumn> col
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = header.data();
-        column.cx = columns_[i].width;
+        column.cx = Scale(columns_[i].width);
         column.iSubItem = static_cast<int>(i);
         SendMessageW(window_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
     // A list is called what its first column's header says; a form names one without.
     if (!columns_.empty() && !columns_[0].header.empty()) SetAccessibleName(columns_[0].header);
     Subclass();
+}
+
+void ListView::ApplyDpi() {
+    Control::ApplyDpi();
+    for (size_t i = 0; i < columns_.size(); ++i)
+        SendMessageW(window_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(Scale(columns_[i].width), 0));
 }
 
 int ListView::Count() const { return rows_.Count(); }
@@ -600,7 +606,7 @@ LRESULT ListView::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return SetItemState(wp, lp);
     if (msg == WM_WINDOWPOSCHANGING && options_.fixedWidth) {
         auto* position = reinterpret_cast<WINDOWPOS*>(lp);
-        if (!(position->flags & SWP_NOSIZE)) position->cx = Place().width;
+        if (!(position->flags & SWP_NOSIZE)) position->cx = Layout().width;
     }
     return CallOriginal(msg, wp, lp);
 }

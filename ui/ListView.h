@@ -89,6 +89,7 @@ public:
     std::function<void(int position)> OnEdited;
 
     LRESULT Notify(NMHDR* header) override;
+    void ApplyDpi() override;
 
 private:
     // A row with its caption in UTF-16, the form that is compared and shown.

@@ -1,5 +1,6 @@
 #include "ui/PaintBox.h"
 
+#include "ui/Dpi.h"
 #include "ui/Form.h"
 
 namespace ui {
@@ -11,6 +12,12 @@ PaintBox::PaintBox(Form& owner, const Bounds& place) : Control(owner, place) {
 
 void PaintBox::Draw(const std::function<void(HDC)>& draw) {
     ScreenDC dc(window_);  // the window's own DC is clipped to the box
+    if (Dpi() != kDesignDpi) {
+        // The drawing is in 96-dpi pixels, as the design is; the DC scales it to the box.
+        SetMapMode(dc.Get(), MM_ANISOTROPIC);
+        SetWindowExtEx(dc.Get(), kDesignDpi, kDesignDpi, nullptr);
+        SetViewportExtEx(dc.Get(), Dpi(), Dpi(), nullptr);
+    }
     draw(dc.Get());
 }
 

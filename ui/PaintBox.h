@@ -11,7 +11,8 @@ class PaintBox : public Control {
 public:
     PaintBox(Form& owner, const Bounds& place);
 
-    // Draws now, with a DC clipped to the box; (0, 0) is its top-left corner.
+    // Draws now, with a DC clipped to the box; (0, 0) is its top-left corner, and
+    // coordinates are 96-dpi pixels, scaled to the form's dpi.
     void Draw(const std::function<void(HDC)>& draw);
 
 private:

@@ -26,6 +26,13 @@ int ScaledLength(int length, int dpi) {
     return static_cast<int>(result);
 }
 
+int PictureSide(int setSide, int set, int dpi) {
+    // setSide * 100 / set lies less than a half from the design's side (the set's side
+    // was rounded by at most a half, then divided by at least 1), so rounding recovers it.
+    const int designSide = static_cast<int>((static_cast<long long>(setSide) * 100 + set / 2) / set);
+    return ScaledLength(designSide, dpi);
+}
+
 std::string PictureName(std::string_view name, int set) {
     std::string result(name);
     if (set != 100) result += "_" + std::to_string(set);

@@ -31,6 +31,10 @@ PictureChoice PicturesFor(int dpi);
 // from zero, as MulDiv rounds. Throws std::overflow_error where the result leaves int.
 int ScaledLength(int length, int dpi);
 
+// A side of a picture at `dpi`, from its side in `set`: the 96-dpi side the set was drawn
+// from (the set's side scaled back, which recovers it exactly), scaled to `dpi`.
+int PictureSide(int setSide, int set, int dpi);
+
 // The resource name of picture `name` in `set`: "T0" and 150 give "T0_150", 100 the name.
 std::string PictureName(std::string_view name, int set);
 

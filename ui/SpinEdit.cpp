@@ -79,12 +79,19 @@ void SpinEdit::FitToPlace() {
     GetWindowRect(window_, &edit);
     MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&arrows), 2);
     MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&edit), 2);
-    const int shift = Place().left + Place().width - arrows.right;
+    const int shift = Layout().left + Layout().width - arrows.right;
     if (shift == 0) return;
     SetWindowPos(upDown_, nullptr, arrows.left + shift, arrows.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(window_, nullptr, 0, 0, edit.right - edit.left + shift, edit.bottom - edit.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SpinEdit::ApplyDpi() {
+    // The edit takes the whole place again; the arrows then take its right end, as at creation.
+    Control::ApplyDpi();
+    SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
+    FitToPlace();
 }
 
 SpinEdit::~SpinEdit() {

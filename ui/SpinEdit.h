@@ -26,6 +26,7 @@ public:
     void SetAccessibleName(const std::string& name) override;
 
     LRESULT Notify(NMHDR* header) override;
+    void ApplyDpi() override;
 
 private:
     LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -18,6 +18,14 @@ void TimePicker::SetAccessibleName(const std::string& name) {
     if (HWND arrows = FindWindowExW(window_, nullptr, UPDOWN_CLASSW, nullptr)) Annotations().SetName(arrows, name);
 }
 
+int TimePicker::FittingWidth() const {
+    // The platform knows the widest text of the user's time format (a 12-hour one with
+    // its longest day-half mark) and the arrows beside it.
+    SIZE ideal{};
+    if (!SendMessageW(window_, DTM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) return 0;
+    return static_cast<int>(ideal.cx);
+}
+
 TimeOfDay TimePicker::Time() const {
     SYSTEMTIME held{};
     SendMessageW(window_, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&held));

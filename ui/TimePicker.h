@@ -1,4 +1,5 @@
-// The system's date-time picker, time kind, in the user's time format.
+// The system's date-time picker, time kind, in the user's time format; as wide as
+// that format needs, where the design is narrower.
 #pragma once
 #include "ui/Control.h"
 
@@ -19,6 +20,7 @@ public:
 
     // The picker and the arrows inside it.
     void SetAccessibleName(const std::string& name) override;
+    int FittingWidth() const override;
 };
 
 }  // namespace ui

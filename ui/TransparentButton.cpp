@@ -31,13 +31,19 @@ TransparentButton::TransparentButton(Form& owner, const Bounds& place, FrameStyl
 }
 
 void TransparentButton::LoadGlyph(const char* name) {
-    glyph_ = LoadBitmapResource(name);
+    glyph_ = LoadPicture(name, Dpi());
+    glyphName_ = name;
     BITMAP info{};
     GetObjectW(glyph_.Get(), sizeof info, &info);
     MemoryDC dc(nullptr);
     Selected selected(dc.Get(), glyph_.Get());
     transparent_ = GetPixel(dc.Get(), 0, info.bmHeight - 1);
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+void TransparentButton::ApplyDpi() {
+    Control::ApplyDpi();
+    if (!glyphName_.empty()) LoadGlyph(std::string(glyphName_).c_str());
 }
 
 void TransparentButton::SetHint(const std::string& hint) {

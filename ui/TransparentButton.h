@@ -19,7 +19,7 @@ class TransparentButton : public Control {
 public:
     TransparentButton(Form& owner, const Bounds& place, FrameStyle frame);
 
-    // Replaces the glyph by the named bitmap resource and redraws.
+    // Replaces the glyph by the named picture at the form's dpi and redraws.
     void LoadGlyph(const char* name);
     HBITMAP Glyph() const { return static_cast<HBITMAP>(glyph_.Get()); }
 
@@ -31,6 +31,8 @@ public:
 
     std::function<void()> OnClick;
 
+    void ApplyDpi() override;
+
 private:
     LRESULT Message(UINT msg, WPARAM wp, LPARAM lp) override;
     void Paint(HDC dc);
@@ -38,6 +40,7 @@ private:
     void Click();
 
     FrameStyle frame_;
+    std::string glyphName_;
     UniqueGdi glyph_;
     COLORREF transparent_ = RGB(255, 255, 255);
     ui::Hint hint_;

@@ -2,6 +2,7 @@
 
 #include "system/Text.h"
 #include "ui/Application.h"
+#include "ui/Dpi.h"
 #include "ui/Form.h"
 #include "ui/WindowText.h"
 
@@ -22,8 +23,8 @@ void TrayIcon::Add(const std::string& tip) {
     data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data_.uCallbackMessage = callbackMessage_;
     data_.hIcon = static_cast<HICON>(LoadImageW(Application::Get().Instance(), L"MAINICON", IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                LR_SHARED));
+                                                SystemMetric(SM_CXSMICON, owner_.Dpi()),
+                                                SystemMetric(SM_CYSMICON, owner_.Dpi()), LR_SHARED));
     // The first form's tip field holds 64 units, the zero included; the record's own is longer.
     constexpr size_t kTipRoom = 64;
     const std::wstring wide = Widen(tip);

@@ -106,6 +106,23 @@ TEST(RevealCorner, EdgesAreInclusiveAndSigned) {
     for (const Case& c : cases) EXPECT_EQ(InRevealCorner(c.p), c.in) << c.p.x << "," << c.p.y;
 }
 
+// The corner's width and height scale with the clock's dpi as the design's lengths do:
+// 136 x 24 at 96 dpi, 170 x 30 at 120, 204 x 36 at 144, 272 x 48 at 192.
+TEST(RevealCorner, EdgesScaleWithTheDpi) {
+    struct Case {
+        int dpi;
+        POINT p;
+        bool in;
+    } cases[] = {
+        {96, {135, 23}, true},   {96, {136, 23}, false},  {96, {135, 24}, false},
+        {120, {169, 29}, true},  {120, {170, 0}, false},  {120, {0, 30}, false},
+        {144, {203, 35}, true},  {144, {204, 0}, false},  {144, {0, 36}, false},   {144, {-9, -9}, true},
+        {192, {271, 47}, true},  {192, {272, 47}, false}, {192, {271, 48}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InRevealCorner(c.p, c.dpi), c.in) << c.p.x << "," << c.p.y << " at " << c.dpi << " dpi";
+}
+
 TEST(AutostartCommand, QuotesThePath) {
     EXPECT_EQ(AutostartCommand("C:\\Program Files\\Tock mere\\tockmere.exe"),
               "\"C:\\Program Files\\Tock mere\\tockmere.exe\"");

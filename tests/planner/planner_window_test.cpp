@@ -186,13 +186,16 @@ TEST_F(PlannerWindow, ControlsStartAsDesigned) {
     struct Place {
         const ui::Control* control;
         RECT expected;  // left, top, right, bottom in client pixels
+        // A caption or time format wider than the design widens the control up to here
+        // (its neighbour, or its frame's line); 0: exactly as designed.
+        int widestRight = 0;
     };
     const Place places[] = {
-        {&Offer1->RadioButton1, {16, 43, 73, 60}}, {&Offer1->Time1, {80, 40, 153, 61}},
-        {&Offer1->RadioButton2, {16, 75, 73, 92}}, {&Offer1->RadioButton3, {16, 106, 65, 123}},
-        {&Offer1->Button2, {80, 104, 129, 121}},   {&Offer1->CheckBox1, {16, 131, 169, 148}},
-        {&Offer1->Button1, {184, 56, 249, 81}},    {&Offer1->ListView1, {256, 32, 506, 145}},
-        {&Offer1->Button4, {356, 155, 431, 180}},  {&Offer1->Button3, {436, 155, 511, 180}},
+        {&Offer1->RadioButton1, {16, 43, 73, 60}, 80}, {&Offer1->Time1, {80, 40, 153, 61}, 170},
+        {&Offer1->RadioButton2, {16, 75, 73, 92}, 80}, {&Offer1->RadioButton3, {16, 106, 65, 123}, 80},
+        {&Offer1->Button2, {80, 104, 129, 121}, 170},  {&Offer1->CheckBox1, {16, 131, 169, 148}, 170},
+        {&Offer1->Button1, {184, 56, 249, 81}},        {&Offer1->ListView1, {256, 32, 506, 145}},
+        {&Offer1->Button4, {356, 155, 431, 180}},      {&Offer1->Button3, {436, 155, 511, 180}},
     };
     for (const Place& p : places) {
         RECT r;
@@ -200,7 +203,12 @@ TEST_F(PlannerWindow, ControlsStartAsDesigned) {
         MapWindowPoints(nullptr, Offer1->Handle(), reinterpret_cast<POINT*>(&r), 2);
         EXPECT_EQ(r.left, p.expected.left) << p.control->Caption();
         EXPECT_EQ(r.top, p.expected.top) << p.control->Caption();
-        EXPECT_EQ(r.right, p.expected.right) << p.control->Caption();
+        if (p.widestRight) {
+            EXPECT_GE(r.right, p.expected.right) << p.control->Caption();
+            EXPECT_LE(r.right, p.widestRight) << p.control->Caption();
+        } else {
+            EXPECT_EQ(r.right, p.expected.right) << p.control->Caption();
+        }
         EXPECT_EQ(r.bottom, p.expected.bottom) << p.control->Caption();
     }
 }

@@ -114,7 +114,6 @@ TEST_F(Controls_, EachIsARealSystemControlAtItsPlace) {
         {&Controls->PaintBox1, "TPaintBox", {4, 4, 254, 104}},
         {&Controls->Bevel1, "TBevel", {2, 2, 257, 107}},
         {&Controls->ListView1, "SysListView32", {0, 200, 137, 321}},
-        {&Controls->Time1, "SysDateTimePick32", {200, 230, 273, 251}},
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(ClassOf(e.control->Handle()), e.className);
@@ -124,6 +123,13 @@ TEST_F(Controls_, EachIsARealSystemControlAtItsPlace) {
         EXPECT_EQ(r.right, e.place.right) << e.className;
         EXPECT_EQ(r.bottom, e.place.bottom) << e.className;
     }
+    // The picker is as wide as designed, or wider where the user's time format needs it.
+    EXPECT_EQ(ClassOf(Controls->Time1.Handle()), "SysDateTimePick32");
+    const RECT time = PlaceIn(Controls->Handle(), Controls->Time1.Handle());
+    EXPECT_EQ(time.left, 200);
+    EXPECT_EQ(time.top, 230);
+    EXPECT_GE(time.right, 273);
+    EXPECT_EQ(time.bottom, 251);
     EXPECT_EQ(ClassOf(Controls->Label1.Handle()), "Static");
     EXPECT_EQ(ClassOf(Controls->DriveComboBox1.Handle()), "ComboBoxEx32");
     const RECT drive = PlaceIn(Controls->Handle(), Controls->DriveComboBox1.Handle());

@@ -64,6 +64,22 @@ TEST(PictureScale, ScalesLengthsAsMulDivDoes) {
     EXPECT_THROW(ui::ScaledLength(INT_MIN / 2, 193), std::overflow_error);
 }
 
+// A set's picture stretched for another dpi takes the size the design's picture would
+// take there: the design's side comes back from the set's side.
+TEST(PictureScale, SidesAtAnyDpiFollowTheDesignNotTheSet) {
+    for (int set : ui::kPictureSets) {
+        for (int side = 1; side <= 400; ++side) {
+            const int setSide = ui::ScaledLength(side, ui::PictureSetDpi(set));
+            for (int dpi : {72, 96, 110, 120, 132, 144, 168, 192, 240, 288})
+                ASSERT_EQ(ui::PictureSide(setSide, set, dpi), ui::ScaledLength(side, dpi))
+                    << side << " drawn at " << set << " %, shown at " << dpi << " dpi";
+        }
+    }
+    // The digit at 175 %: the 200 % set's 26 x 46 shrinks to 23 x 40.
+    EXPECT_EQ(ui::PictureSide(26, 200, 168), 23);
+    EXPECT_EQ(ui::PictureSide(46, 200, 168), 40);
+}
+
 TEST(PictureScale, NamesTheSetsOfAPicture) {
     EXPECT_EQ(ui::PictureName("T0", 100), "T0");
     EXPECT_EQ(ui::PictureName("T0", 125), "T0_125");

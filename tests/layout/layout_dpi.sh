@@ -1,0 +1,48 @@
+#!/bin/bash
+# Runs layout_test at 96, 120, 144 and 192 dpi: in a Wine prefix of its own (its
+# LogPixels is the screen's dpi for every program of a new session), on the tests'
+# display. There the test also sets the user's time format, 12-hour and 24-hour.
+#   layout_dpi.sh BUILD_DIR LAYOUT_TEST_EXE
+set -euo pipefail
+build=$(cd "$1" && pwd)
+driver=$2
+prefix="$build/wine-layout"
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+DISPLAY=$(cat "$build/desktop/display")
+export DISPLAY
+
+finish() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    rm -rf "$prefix"
+}
+trap finish EXIT
+
+rm -rf "$prefix"
+mkdir -p "$prefix"
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1
+find "$prefix/drive_c/users" -type l | while read -r link; do rm "$link" && mkdir "$link"; done
+# As in the tests' own prefix (tests/desktop.sh): drive Z: reaches the build tree alone.
+root="$prefix/z-root"
+mkdir -p "$root$(dirname "$build")"
+ln -s "$build" "$root$build"
+rm -f "$prefix/dosdevices/z:"
+ln -s "$root" "$prefix/dosdevices/z:"
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+
+# Started by its path on drive Z: (as tests/desktop.sh maps it), from drive C:.
+program="Z:$(printf '%s' "$driver" | tr / '\\')"
+cd "$prefix/drive_c"
+status=0
+for dpi in 96 120 144 192; do
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+    # A new session takes the prefix's dpi.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    echo "=== $dpi dpi"
+    # A box left open would hold the run: each scale gets five minutes.
+    TOCKMERE_EXPECT_DPI=$dpi timeout 300 wine "$program" --gtest_color=no </dev/null || status=1
+done
+exit $status
