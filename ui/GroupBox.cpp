@@ -64,8 +64,8 @@ void GroupBox::Paint(HDC dc) {
     RECT client;
     GetClientRect(window_, &client);
     // The ground and the colours the form hands out, as it does for a static text.
-    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(Owner().Handle(), WM_CTLCOLORSTATIC,
-                                                       reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_)));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+        Owner().Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_)));
     FillRect(dc, &client, brush ? brush : Owner().BackgroundBrush());
 
     Selected font(dc, Font());

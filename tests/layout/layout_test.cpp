@@ -59,7 +59,8 @@ void SetTimeFormat(const std::wstring& format) {
 void MoveToDpi(ui::Form& form, int dpi) {
     if (form.Dpi() == dpi) return;
     SIZE size{};
-    ASSERT_TRUE(SendMessageW(form.Handle(), kGetDpiScaledSize, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&size)));
+    ASSERT_TRUE(
+        SendMessageW(form.Handle(), kGetDpiScaledSize, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&size)));
     RECT now;
     GetWindowRect(form.Handle(), &now);
     RECT suggested{now.left, now.top, now.left + size.cx, now.top + size.cy};
@@ -134,7 +135,8 @@ std::vector<FormCase> Forms() {
           Plain("SpinEdit1", Offer1->SpinEdit1, Sizing::SpinPair),
           Captioned("RadioButton1", Offer1->RadioButton1), Captioned("RadioButton2", Offer1->RadioButton2),
           Captioned("CheckBox1", Offer1->CheckBox1), Captioned("RadioButton3", Offer1->RadioButton3),
-          Captioned("Button2", Offer1->Button2, TextKind::Centered), Captioned("Time1", Offer1->Time1, TextKind::Picker),
+          Captioned("Button2", Offer1->Button2, TextKind::Centered),
+          Captioned("Time1", Offer1->Time1, TextKind::Picker),
           Captioned("Button3", Offer1->Button3, TextKind::Centered),
           Captioned("Button4", Offer1->Button4, TextKind::Centered)}},
     };
