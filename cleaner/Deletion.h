@@ -1,6 +1,9 @@
 // Deleting the found list's files: through the shell where its path rules name the
 // same file, directly by the long form where they would not.
 #pragma once
+#include <windows.h>
+#include <shellapi.h>
+
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -10,9 +13,9 @@
 
 #include "cleaner/RowCheck.h"
 
-// FOF_SILENT | FOF_NOCONFIRMATION: no progress window, no questions, and without
-// FOF_ALLOWUNDO the files are removed outright, not put in the Recycle Bin.
-constexpr unsigned short kDeleteAllFlags = 20;
+// No progress window, no questions, and without FOF_ALLOWUNDO the files are removed
+// outright, not put in the Recycle Bin (20, as the shell call has always had).
+constexpr unsigned short kDeleteAllFlags = FOF_SILENT | FOF_NOCONFIRMATION;
 
 // True when the shell's delete, which reads a path by the platform's ordinary rules,
 // takes this full path (UTF-8) to mean the file its long form names: within

@@ -14,15 +14,16 @@
 
 namespace {
 
-constexpr DWORD kHidden = 0x02;
-constexpr DWORD kSystem = 0x04;
-constexpr DWORD kVolumeLabel = 0x08;
-constexpr DWORD kDirectory = 0x10;
+constexpr DWORD kHidden = FILE_ATTRIBUTE_HIDDEN;        // 0x02
+constexpr DWORD kSystem = FILE_ATTRIBUTE_SYSTEM;        // 0x04
+constexpr DWORD kVolumeLabel = 0x08;                    // no FILE_ATTRIBUTE_ name: the old volume-label bit
+constexpr DWORD kDirectory = FILE_ATTRIBUTE_DIRECTORY;  // 0x10
 // The bits a pass can ask for; those it does not ask for exclude an entry.
 constexpr DWORD kFilterBits = kHidden | kSystem | kVolumeLabel | kDirectory;
 
-// Files of every kind, hidden and system included (0x40 plays no part in the filter).
-constexpr DWORD kFilePassSet = kHidden | kSystem | 0x40;
+// Files of every kind, hidden and system included (the device bit, 0x40, plays no
+// part in the filter).
+constexpr DWORD kFilePassSet = kHidden | kSystem | FILE_ATTRIBUTE_DEVICE;
 // Directories only: hidden and system entries are passed over; files still come
 // through and are left aside by the walk.
 constexpr DWORD kDirectoryPassSet = kDirectory;
@@ -31,7 +32,7 @@ bool IsDotName(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
-constexpr DWORD kReparsePoint = 0x400;
+constexpr DWORD kReparsePoint = FILE_ATTRIBUTE_REPARSE_POINT;
 
 // Where a directory lies: its volume and its file identity there. Every name of
 // one directory (its own, a link's, a junction's) gives the same identity.
