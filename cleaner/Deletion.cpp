@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "system/Handle.h"
 #include "system/Text.h"
 
 namespace {
@@ -134,10 +135,9 @@ std::string ReasonKept(const std::string& row, unsigned long deleteError) {
     if (deleteError != 0) return ErrorReason(deleteError);
     // The shell tells nothing; opening the file as a deletion does (and closing it
     // again) shows whether another program holds it without leave to delete.
-    const HANDLE file = CreateFileW(longForm.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return ErrorReason(GetLastError());
-    CloseHandle(file);
+    const os::UniqueFile file(CreateFileW(longForm.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) return ErrorReason(GetLastError());
     return {};
 }
 
