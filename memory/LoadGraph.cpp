@@ -9,8 +9,8 @@ void DrawLoadGraph(HDC dc, const LoadHistory& history) {
     const RECT area{0, 0, kGraphWidth, kGraphHeight};
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
-    os::UniqueGdi green(CreatePen(PS_SOLID, 1, RGB(0, 128, 0)));
-    os::UniqueGdi lime(CreatePen(PS_SOLID, 1, RGB(0, 255, 0)));
+    os::UniquePen green(CreatePen(PS_SOLID, 1, RGB(0, 128, 0)));
+    os::UniquePen lime(CreatePen(PS_SOLID, 1, RGB(0, 255, 0)));
     SelectObject(dc, green.Get());
     // The lines at y = 100 and x = 250 fall outside: 9 and 24 show.
     for (int i = 1; i <= 10; ++i) {

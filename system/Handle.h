@@ -37,8 +37,10 @@ struct WindowTraits {
     static Type Invalid() noexcept { return nullptr; }
     static void Close(Type h) noexcept { DestroyWindow(h); }
 };
+// One owner per GDI kind, so a font is handed out as an HFONT, never a cast HGDIOBJ.
+template <typename Handle>
 struct GdiTraits {
-    using Type = HGDIOBJ;
+    using Type = Handle;
     static Type Invalid() noexcept { return nullptr; }
     static void Close(Type h) noexcept { DeleteObject(h); }
 };
@@ -69,7 +71,10 @@ struct KernelTraits {  // process, thread, token: null when absent
 };
 
 using UniqueWindow = Owned<WindowTraits>;
-using UniqueGdi = Owned<GdiTraits>;
+using UniqueFont = Owned<GdiTraits<HFONT>>;
+using UniqueBrush = Owned<GdiTraits<HBRUSH>>;
+using UniquePen = Owned<GdiTraits<HPEN>>;
+using UniqueBitmap = Owned<GdiTraits<HBITMAP>>;
 using UniqueIcon = Owned<IconTraits>;
 using UniqueKey = Owned<KeyTraits>;
 using UniqueFind = Owned<FindTraits>;
@@ -97,6 +102,20 @@ public:
     ~MemoryDC() { if (dc_) DeleteDC(dc_); }
     HDC Get() const { return dc_; }
 private:
+    HDC dc_;
+};
+
+// One WM_PAINT: the DC BeginPaint gives, ended on every path.
+class Painting {
+public:
+    explicit Painting(HWND w) : w_(w), dc_(BeginPaint(w, &ps_)) {}
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+    ~Painting() { EndPaint(w_, &ps_); }
+    HDC Get() const { return dc_; }
+private:
+    HWND w_;
+    PAINTSTRUCT ps_{};
     HDC dc_;
 };
 

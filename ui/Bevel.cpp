@@ -20,14 +20,13 @@ LRESULT Bevel::Message(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window_, &ps);
+        const Painting paint(window_);
+        const HDC dc = paint.Get();
         FillGround(dc);
         RECT all;
         GetClientRect(window_, &all);
         // Lowered: shadow along the top and left, highlight along the bottom and right.
         DrawEdge(dc, &all, BDR_SUNKENOUTER, BF_RECT);
-        EndPaint(window_, &ps);
         return 0;
     }
     case WM_NCHITTEST:

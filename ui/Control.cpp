@@ -39,7 +39,7 @@ Control* Control::FromHandle(HWND child) {
 
 HWND Control::ParentHandle() const { return parent_ ? parent_->Handle() : owner_.Handle(); }
 
-HFONT Control::Font() const { return ownFont_ ? static_cast<HFONT>(ownFont_.Get()) : owner_.Font(); }
+HFONT Control::Font() const { return ownFont_ ? ownFont_.Get() : owner_.Font(); }
 
 int Control::Dpi() const { return owner_.Dpi(); }
 

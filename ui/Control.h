@@ -106,7 +106,7 @@ private:
     Control* parent_ = nullptr;
     Bounds place_;
     Bounds layout_;
-    UniqueGdi ownFont_;
+    UniqueFont ownFont_;
     std::optional<FontSpec> ownFontDesign_;
     std::optional<COLORREF> textColor_;
     WNDPROC original_ = nullptr;

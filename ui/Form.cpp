@@ -68,7 +68,7 @@ Form::Form(const FormDesign& d)
         brush_ = GetSysColorBrush(color_.SystemIndex());
     } else {
         ownedBrush_.Reset(CreateSolidBrush(color_.Value()));
-        brush_ = static_cast<HBRUSH>(ownedBrush_.Get());
+        brush_ = ownedBrush_.Get();
     }
 
     const std::wstring className = Widen(d.className);

@@ -71,7 +71,7 @@ public:
 
     Color BackgroundColor() const { return color_; }
     HBRUSH BackgroundBrush() const { return brush_; }
-    HFONT Font() const { return static_cast<HFONT>(font_.Get()); }
+    HFONT Font() const { return font_.Get(); }
     // The font as designed, at 96 dpi; Font() is it at the form's dpi.
     const FontSpec& FontDesign() const { return fontDesign_; }
 
@@ -127,14 +127,14 @@ private:
     UniqueWindow window_;
     Color color_;
     HBRUSH brush_ = nullptr;  // system brush, or owned_brush_
-    UniqueGdi ownedBrush_;
-    UniqueGdi font_;
+    UniqueBrush ownedBrush_;
+    UniqueFont font_;
     FontSpec fontDesign_;
     int clientWidth_, clientHeight_;  // the design's, at 96 dpi
     int dpi_ = 96;
     std::vector<Control*> controls_;  // in creation order
     std::vector<HWND> tooltips_;
-    UniqueGdi tooltipFont_;  // only where the form's dpi is not the system's
+    UniqueFont tooltipFont_;  // only where the form's dpi is not the system's
     bool arranged_ = false;
     Position position_;
     bool shownOnce_ = false;

@@ -22,7 +22,7 @@ constexpr int kCaptionInset = 8;
 int InkRight(HDC dc, const std::wstring& text, int measuredWidth, int height) {
     const int width = measuredWidth * 2 + height;  // room for any spread of the letters
     MemoryDC mono(dc);
-    UniqueGdi bits(CreateBitmap(width, height, 1, 1, nullptr));
+    UniqueBitmap bits(CreateBitmap(width, height, 1, 1, nullptr));
     Selected picture(mono.Get(), bits.Get());
     Selected font(mono.Get(), GetCurrentObject(dc, OBJ_FONT));
     PatBlt(mono.Get(), 0, 0, width, height, WHITENESS);
@@ -109,13 +109,9 @@ LRESULT GroupBox::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
         FillGround(reinterpret_cast<HDC>(wp));
         return 1;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window_, &ps);
-        Paint(dc);
-        EndPaint(window_, &ps);
+    case WM_PAINT:
+        Paint(Painting(window_).Get());
         return 0;
-    }
     case WM_PRINTCLIENT:
         Paint(reinterpret_cast<HDC>(wp));
         return 0;

@@ -4,11 +4,15 @@
 
 namespace ui {
 using os::MemoryDC;
+using os::Painting;
 using os::ScreenDC;
 using os::Selected;
 using os::UniqueFile;
 using os::UniqueFind;
-using os::UniqueGdi;
+using os::UniqueBitmap;
+using os::UniqueBrush;
+using os::UniqueFont;
+using os::UniquePen;
 using os::UniqueIcon;
 using os::UniqueKey;
 using os::UniqueKernel;

@@ -10,21 +10,21 @@
 
 namespace ui {
 
-UniqueGdi LoadBitmapResource(const char* name) {
-    HANDLE bitmap = LoadImageW(Application::Get().Instance(), Widen(name).c_str(), IMAGE_BITMAP, 0, 0, 0);
+UniqueBitmap LoadBitmapResource(const char* name) {
+    const auto bitmap = static_cast<HBITMAP>(LoadImageW(Application::Get().Instance(), Widen(name).c_str(), IMAGE_BITMAP, 0, 0, 0));
     if (!bitmap) throw std::runtime_error(std::string("Resource ") + name + " not found");
-    return UniqueGdi(bitmap);
+    return UniqueBitmap(bitmap);
 }
 
-UniqueGdi LoadPicture(const char* name, int dpi) {
+UniqueBitmap LoadPicture(const char* name, int dpi) {
     const PictureChoice choice = PicturesFor(dpi);
-    UniqueGdi set = LoadBitmapResource(PictureName(name, choice.set).c_str());
+    UniqueBitmap set = LoadBitmapResource(PictureName(name, choice.set).c_str());
     if (!choice.stretched) return set;
     BITMAP info{};
     GetObjectW(set.Get(), sizeof info, &info);
     const int w = PictureSide(info.bmWidth, choice.set, dpi), h = PictureSide(info.bmHeight, choice.set, dpi);
     ScreenDC screen;
-    UniqueGdi sized(CreateCompatibleBitmap(screen.Get(), w, h));
+    UniqueBitmap sized(CreateCompatibleBitmap(screen.Get(), w, h));
     MemoryDC from(screen.Get()), to(screen.Get());
     Selected source(from.Get(), set.Get()), target(to.Get(), sized.Get());
     // Whole pixels dropped or repeated: the seven-segment digits keep hard edges.
@@ -42,7 +42,7 @@ void DrawTransparent(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent)
     Selected sourcePicture(source.Get(), bitmap);
 
     // Monochrome mask: 1 where the picture has the transparent colour.
-    UniqueGdi maskBitmap(CreateBitmap(w, h, 1, 1, nullptr));
+    UniqueBitmap maskBitmap(CreateBitmap(w, h, 1, 1, nullptr));
     MemoryDC mask(dc);
     Selected maskPicture(mask.Get(), maskBitmap.Get());
     const COLORREF oldBack = SetBkColor(source.Get(), transparent);
@@ -80,8 +80,8 @@ LRESULT Image::Message(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1;  // painted whole in WM_PAINT, so nothing flickers
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window_, &ps);
+        const Painting paint(window_);
+        const HDC dc = paint.Get();
         RECT all;
         GetClientRect(window_, &all);
         int w = 0, h = 0;
@@ -98,7 +98,6 @@ LRESULT Image::Message(UINT msg, WPARAM wp, LPARAM lp) {
         RECT right{w, 0, all.right, all.bottom}, below{0, h, w, all.bottom};
         FillRect(dc, &right, Owner().BackgroundBrush());
         FillRect(dc, &below, Owner().BackgroundBrush());
-        EndPaint(window_, &ps);
         return 0;
     }
     }

@@ -14,7 +14,7 @@ public:
 
     // Replaces the picture by the named picture of the program, at the form's dpi.
     void LoadFromResource(const char* name);
-    HBITMAP Picture() const { return static_cast<HBITMAP>(picture_.Get()); }
+    HBITMAP Picture() const { return picture_.Get(); }
 
     void ApplyDpi() override;
 
@@ -22,16 +22,16 @@ private:
     LRESULT Message(UINT msg, WPARAM wp, LPARAM lp) override;
 
     std::string name_;
-    UniqueGdi picture_;
+    UniqueBitmap picture_;
 };
 
 // Loads a bitmap resource of the running program; throws when it is missing.
-UniqueGdi LoadBitmapResource(const char* name);
+UniqueBitmap LoadBitmapResource(const char* name);
 
 // Loads the picture `name` (a 96-dpi resource name) for `dpi`: the linked set drawn for
 // it, or the set PicturesFor picks stretched pixel for pixel (no blending) to the size
 // the dpi asks for.
-UniqueGdi LoadPicture(const char* name, int dpi);
+UniqueBitmap LoadPicture(const char* name, int dpi);
 
 // Draws a bitmap at (x, y) with every pixel of the colour `transparent` left undrawn.
 void DrawTransparent(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent);

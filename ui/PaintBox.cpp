@@ -29,9 +29,7 @@ LRESULT PaintBox::Message(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_PAINT: {
         // Nothing of its own between draws: the ground shows until the form draws again.
-        PAINTSTRUCT ps;
-        BeginPaint(window_, &ps);
-        EndPaint(window_, &ps);
+        const Painting validated(window_);  // begun and ended: the area counts as painted
         return 0;
     }
     case WM_NCHITTEST:

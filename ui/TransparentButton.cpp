@@ -66,7 +66,7 @@ void TransparentButton::Paint(HDC dc) {
         GetObjectW(glyph_.Get(), sizeof info, &info);
         const int x = (all.right - info.bmWidth) / 2 + shift;
         const int y = (all.bottom - info.bmHeight) / 2 + shift;
-        DrawTransparent(dc, static_cast<HBITMAP>(glyph_.Get()), x, y, transparent_);
+        DrawTransparent(dc, glyph_.Get(), x, y, transparent_);
     }
     if (frame_ == FrameStyle::Regular) DrawEdge(dc, &all, pressed_ ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     // The focus mark, as a push button shows it: hidden while the window hides its keyboard cues.
@@ -96,13 +96,9 @@ LRESULT TransparentButton::Message(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window_, &ps);
-        Paint(dc);
-        EndPaint(window_, &ps);
+    case WM_PAINT:
+        Paint(Painting(window_).Get());
         return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (GetWindowLongW(window_, GWL_STYLE) & WS_TABSTOP) SetFocus(window_);

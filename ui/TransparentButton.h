@@ -21,7 +21,7 @@ public:
 
     // Replaces the glyph by the named picture at the form's dpi and redraws.
     void LoadGlyph(const char* name);
-    HBITMAP Glyph() const { return static_cast<HBITMAP>(glyph_.Get()); }
+    HBITMAP Glyph() const { return glyph_.Get(); }
 
     const std::string& Hint() const { return hint_.Text(); }
     void SetHint(const std::string& hint);
@@ -41,7 +41,7 @@ private:
 
     FrameStyle frame_;
     std::string glyphName_;
-    UniqueGdi glyph_;
+    UniqueBitmap glyph_;
     COLORREF transparent_ = RGB(255, 255, 255);
     ui::Hint hint_;
     bool pressed_ = false;

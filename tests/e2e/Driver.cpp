@@ -1,4 +1,5 @@
 #include "tests/e2e/Driver.h"
+#include "tests/support/Pixels.h"
 
 #include <shellapi.h>
 #include <commctrl.h>
@@ -259,26 +260,10 @@ bool SetListViewCheck(HWND list, int row, bool checked) {
 }
 
 Screen ReadScreen(int left, int top, int width, int height) {
-    Screen s{left, top, width, height, std::vector<COLORREF>(width * height)};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
     os::ScreenDC screen;
-    os::UniqueGdi dib(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    os::MemoryDC memory(screen.Get());
-    {
-        os::Selected selected(memory.Get(), dib.Get());
-        BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), left, top, SRCCOPY);
-        GdiFlush();
-    }
-    const auto* bgra = static_cast<const DWORD*>(bits);
-    for (int i = 0; i < width * height; ++i)
-        s.pixels[i] = RGB((bgra[i] >> 16) & 0xFF, (bgra[i] >> 8) & 0xFF, bgra[i] & 0xFF);
-    return s;
+    const test_support::Surface surface(width, height, screen.Get());
+    BitBlt(surface.Dc(), 0, 0, width, height, screen.Get(), left, top, SRCCOPY);
+    return Screen{left, top, width, height, surface.Pixels()};
 }
 
 bool TrayIconExists(HWND owner, UINT id) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "system/Handle.h"
+#include "tests/support/Pixels.h"
 
 namespace layout_test {
 
@@ -61,30 +62,14 @@ Pixels Print(HWND control) {
     p.width = client.right;
     p.height = client.bottom;
     if (p.width <= 0 || p.height <= 0) return p;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = p.width;
-    info.bmiHeader.biHeight = -p.height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     os::ScreenDC screen;
-    void* bits = nullptr;
-    os::UniqueGdi bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    os::MemoryDC dc(screen.Get());
-    os::Selected selected(dc.Get(), bitmap.Get());
+    const test_support::Surface surface(p.width, p.height, screen.Get());
     // A colour no control paints, so a part it leaves unpainted shows as such.
-    os::UniqueGdi unpainted(CreateSolidBrush(RGB(1, 2, 3)));
+    const os::UniqueBrush unpainted(CreateSolidBrush(RGB(1, 2, 3)));
     RECT all{0, 0, p.width, p.height};
-    FillRect(dc.Get(), &all, static_cast<HBRUSH>(unpainted.Get()));
-    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT | PRF_ERASEBKGND);
-    GdiFlush();
-    const auto* raw = static_cast<const DWORD*>(bits);
-    p.at.resize(static_cast<size_t>(p.width) * p.height);
-    for (size_t i = 0; i < p.at.size(); ++i) {
-        const DWORD v = raw[i];
-        p.at[i] = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
+    FillRect(surface.Dc(), &all, unpainted.Get());
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+    p.at = surface.Pixels();
     return p;
 }
 
@@ -106,30 +91,19 @@ std::vector<POINT> LetterInk(HWND control, wchar_t letter) {
     SIZE size{};
     GetTextExtentPoint32W(measure.Get(), &letter, 1, &size);
     const int w = size.cx * 2 + 8, h = size.cy + 4;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    os::UniqueGdi bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    os::MemoryDC dc(screen.Get());
-    os::Selected picture(dc.Get(), bitmap.Get());
-    os::Selected selectedFont(dc.Get(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
-    PatBlt(dc.Get(), 0, 0, w, h, WHITENESS);
-    SetTextColor(dc.Get(), RGB(0, 0, 0));
-    SetBkMode(dc.Get(), TRANSPARENT);
+    const test_support::Surface surface(w, h, screen.Get());
+    const HDC dc = surface.Dc();
+    os::Selected selectedFont(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    PatBlt(dc, 0, 0, w, h, WHITENESS);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
     RECT r{0, 0, w, h};
-    DrawTextW(dc.Get(), &letter, 1, &r, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
-    GdiFlush();
-    const auto* raw = static_cast<const DWORD*>(bits);
+    DrawTextW(dc, &letter, 1, &r, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
     std::vector<POINT> ink;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const DWORD v = raw[static_cast<size_t>(y) * w + x];
-            if (((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF) < 3 * 128) ink.push_back({x, y});
+            const COLORREF v = surface.At(x, y);
+            if (GetRValue(v) + GetGValue(v) + GetBValue(v) < 3 * 128) ink.push_back({x, y});
         }
     return ink;
 }

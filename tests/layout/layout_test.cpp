@@ -28,6 +28,7 @@
 #include "tests/layout/Captions.h"
 #include "ui/Application.h"
 #include "ui/PictureScale.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -331,24 +332,7 @@ TEST_P(Layout, ThePickerShowsEveryTimeWhole) {
     }
 }
 
-std::vector<COLORREF> BitmapPixels(HBITMAP bitmap, SIZE& size) {
-    BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
-    size = {info.bmWidth, info.bmHeight};
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = info.bmWidth;
-    bi.bmiHeader.biHeight = -info.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> raw(static_cast<size_t>(info.bmWidth) * info.bmHeight);
-    os::ScreenDC screen;
-    GetDIBits(screen.Get(), bitmap, 0, info.bmHeight, raw.data(), &bi, DIB_RGB_COLORS);
-    std::vector<COLORREF> pixels;
-    for (DWORD v : raw) pixels.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
-    return pixels;
-}
+using test_support::BitmapPixels;
 
 // The digits of the scale's own set, or a set stretched whole pixel by whole pixel:
 // only the three colours of the digit rules, no blend between them.

@@ -7,6 +7,7 @@
 
 #include "memory/LoadGraph.h"
 #include "system/Handle.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -18,33 +19,15 @@ class Canvas {
 public:
     static constexpr int kWidth = kGraphWidth + 10, kHeight = kGraphHeight + 10;
 
-    Canvas() : dc_(nullptr) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;  // top-down
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        bits_ = static_cast<DWORD*>(bits);
-        selected_ = SelectObject(dc_.Get(), bitmap_.Get());
-        for (int i = 0; i < kWidth * kHeight; ++i) bits_[i] = 0x010203;  // kMarker as BGRA
+    Canvas() : surface_(kWidth, kHeight) {
+        for (int i = 0; i < kWidth * kHeight; ++i) surface_.Bits()[i] = 0x010203;  // kMarker as BGRA
     }
-    ~Canvas() { SelectObject(dc_.Get(), selected_); }
 
-    HDC Dc() const { return dc_.Get(); }
-    COLORREF At(int x, int y) const {
-        GdiFlush();
-        const DWORD v = bits_[y * kWidth + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
+    HDC Dc() const { return surface_.Dc(); }
+    COLORREF At(int x, int y) const { return surface_.At(x, y); }
 
 private:
-    os::MemoryDC dc_;
-    os::UniqueGdi bitmap_;
-    DWORD* bits_ = nullptr;
-    HGDIOBJ selected_ = nullptr;
+    test_support::Surface surface_;
 };
 
 void ExpectNothingOutsideTheArea(const Canvas& canvas) {

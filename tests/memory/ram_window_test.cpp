@@ -17,6 +17,7 @@
 #include "tests/e2e/InProcess.h"
 #include "tests/ui/WideText.h"
 #include "ui/Application.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -218,24 +219,9 @@ std::vector<COLORREF> ScreenOfPaintBox() {
 }
 
 std::vector<COLORREF> DrawnOffScreen(const LoadHistory& history) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kGraphWidth;
-    info.bmiHeader.biHeight = -kGraphHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    os::UniqueGdi bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    os::MemoryDC dc(nullptr);
-    os::Selected selected(dc.Get(), bitmap.Get());
-    DrawLoadGraph(dc.Get(), history);
-    GdiFlush();
-    std::vector<COLORREF> pixels;
-    for (int i = 0; i < kGraphWidth * kGraphHeight; ++i) {
-        const DWORD v = static_cast<DWORD*>(bits)[i];
-        pixels.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
-    }
-    return pixels;
+    const test_support::Surface surface(kGraphWidth, kGraphHeight);
+    DrawLoadGraph(surface.Dc(), history);
+    return surface.Pixels();
 }
 
 TEST_F(Monitor, AGraphTickDrawsTheHistoryOnScreenAndNothingDrawsBetweenTicks) {

@@ -12,6 +12,7 @@
 
 #include "system/Handle.h"
 #include "ui/PictureScale.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -100,21 +101,12 @@ Picture Load(const std::string& name) {
     HRSRC found = FindResourceA(self, name.c_str(), MAKEINTRESOURCEA(2));  // RT_BITMAP
     if (!found) return p;
     p.bitsPerPixel = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(self, found)))->biBitCount;
-    os::UniqueGdi bitmap(LoadImageA(self, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    BITMAP info{};
-    GetObjectA(bitmap.Get(), sizeof info, &info);
-    p.width = info.bmWidth;
-    p.height = info.bmHeight;
-    BITMAPINFO want{};
-    want.bmiHeader.biSize = sizeof want.bmiHeader;
-    want.bmiHeader.biWidth = p.width;
-    want.bmiHeader.biHeight = -p.height;
-    want.bmiHeader.biPlanes = 1;
-    want.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> bgra(static_cast<size_t>(p.width) * p.height);
-    os::MemoryDC dc(nullptr);
-    GetDIBits(dc.Get(), static_cast<HBITMAP>(bitmap.Get()), 0, p.height, bgra.data(), &want, DIB_RGB_COLORS);
-    for (DWORD v : bgra) p.rgb.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
+    const os::UniqueBitmap bitmap(
+        static_cast<HBITMAP>(LoadImageA(self, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    SIZE size{};
+    p.rgb = test_support::BitmapPixels(bitmap.Get(), size);
+    p.width = size.cx;
+    p.height = size.cy;
     return p;
 }
 
