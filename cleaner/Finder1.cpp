@@ -15,7 +15,6 @@ TFinder* Finder = nullptr;
 
 namespace {
 
-constexpr UINT kWorkerMessage = WM_APP + 8;
 const char* const kCaption = " VozaZuzoRavir";
 
 // One take of found paths adds rows for about this long, so that the window answers
@@ -45,7 +44,7 @@ TFinder::TFinder()
       Button5(*this, {461, 168, 75, 25}, "Close"),
       Button6(*this, {0, 182, 55, 17}, "Select all"),
       Button7(*this, {56, 182, 63, 17}, "Deselect all"),
-      worker_(Handle(), kWorkerMessage, kWorkerInterval) {
+      worker_(*this, kWorkerInterval) {
     DriveComboBox1.SetAccessibleName("Drive");
     OnCreate = [this] { FormCreate(); };
     Button1.OnClick = [this] { Button1Click(); };
@@ -56,12 +55,9 @@ TFinder::TFinder()
     Button6.OnClick = [this] { Button6Click(); };
     Button7.OnClick = [this] { Button7Click(); };
     ListView1.OnEdited = [this](int) { saveMasks_ = true; };
-    OnMessage = [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-        if (msg == kWorkerMessage) {
-            WorkerMessage(wp, lp);
-            result = 0;
-            return true;
-        }
+    worker_.OnResults = [this] { return TakeResults(); };
+    worker_.OnEnded = [this](std::exception_ptr error) { WorkEnded(error); };
+    OnMessage = [this](UINT msg, WPARAM, LPARAM, LRESULT&) {
         // The close box: a running search or deletion stops first; the form then hides.
         if (msg == WM_CLOSE) {
             const std::string notDeleted = StopWork();
@@ -161,18 +157,18 @@ void TFinder::Button3Click() {
     }
 }
 
-void TFinder::WorkerMessage(WPARAM wp, LPARAM lp) {
-    const ui::Worker::Delivery delivery = worker_.Receive(wp, lp, [this] {
-        if (search_) return TakeFound();
-        if (deletion_)
-            SetCaption(std::string(kCaption) + " - " + DeletionProgressText(deletion_->Done(), deletion_->Total()));
-        return false;
-    });
-    if (delivery != ui::Worker::Delivery::Ended) return;
+bool TFinder::TakeResults() {
+    if (search_) return TakeFound();
+    if (deletion_)
+        SetCaption(std::string(kCaption) + " - " + DeletionProgressText(deletion_->Done(), deletion_->Total()));
+    return false;
+}
+
+void TFinder::WorkEnded(std::exception_ptr error) {
     std::string notDeleted;
     if (search_) EndSearch(true);
     if (deletion_) notDeleted = EndDeletion();
-    if (worker_.Error()) std::rethrow_exception(worker_.Error());
+    if (error) std::rethrow_exception(error);
     if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
 }
 

@@ -2,6 +2,7 @@
 // their deletion.
 #pragma once
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -50,7 +51,10 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void WorkerMessage(WPARAM wp, LPARAM lp);
+    // The worker's handlers: a bounded take of found paths or the deletion's progress,
+    // and the end of either.
+    bool TakeResults();
+    void WorkEnded(std::exception_ptr error);
     bool TakeFound();
     void ShowFound();
     // Stops a search or a deletion and waits for it (at most one file or one call of

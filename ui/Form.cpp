@@ -15,10 +15,14 @@
 #include "ui/PictureScale.h"
 #include "ui/Timer.h"
 #include "ui/WindowText.h"
+#include "ui/Worker.h"
 
 namespace ui {
 
 namespace {
+
+// Workers' messages: from here up, one each, out of the way of what forms post themselves.
+constexpr UINT kFirstWorkerMessage = WM_APP + 0x100;
 
 struct Styles {
     DWORD style;
@@ -288,6 +292,17 @@ void Form::RemoveTimer(UINT_PTR id) {
     if (id >= 1 && id <= timers_.size()) timers_[id - 1] = nullptr;
 }
 
+// A message is never given twice: one a gone worker left in the queue reaches nobody.
+UINT Form::AddWorker(Worker* worker) {
+    workers_.push_back(worker);
+    return kFirstWorkerMessage + static_cast<UINT>(workers_.size() - 1);
+}
+
+void Form::RemoveWorker(UINT message) {
+    const UINT index = message - kFirstWorkerMessage;
+    if (message >= kFirstWorkerMessage && index < workers_.size()) workers_[index] = nullptr;
+}
+
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
@@ -311,6 +326,12 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         bool handled = false;
         Guarded([&] { handled = OnMessage(msg, wp, lp, result); });
         if (handled) return result;
+    }
+    if (msg >= kFirstWorkerMessage && msg - kFirstWorkerMessage < workers_.size()) {
+        if (Worker* worker = workers_[msg - kFirstWorkerMessage]) {
+            Guarded([&] { worker->Deliver(wp, lp); });
+            return 0;
+        }
     }
     switch (msg) {
     case WM_TIMER:

@@ -14,6 +14,7 @@ namespace ui {
 
 class Control;
 class Timer;
+class Worker;
 
 enum class BorderStyle {
     None,        // no frame, no title bar
@@ -106,6 +107,10 @@ public:
     // Kit-internal: timers register with the form that dispatches their ticks.
     UINT_PTR AddTimer(Timer* timer);
     void RemoveTimer(UINT_PTR id);
+    // Kit-internal: workers register with the form that hands them their messages;
+    // each gets a message of its own.
+    UINT AddWorker(Worker* worker);
+    void RemoveWorker(UINT message);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
@@ -140,6 +145,7 @@ private:
     bool shownOnce_ = false;
     bool destroyed_ = false;
     std::vector<Timer*> timers_;  // index + 1 is the timer id
+    std::vector<Worker*> workers_;  // index + kFirstWorkerMessage is the worker's message
     HWND lastFocus_ = nullptr;
 };
 

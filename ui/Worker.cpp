@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/Form.h"
+
 namespace ui {
 
 namespace {
@@ -12,10 +14,13 @@ bool OtherWorkWaits() { return HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TI
 
 }  // namespace
 
-Worker::Worker(HWND window, UINT message, DWORD intervalMs)
-    : window_(window), message_(message), interval_(intervalMs) {}
+Worker::Worker(Form& owner, DWORD intervalMs)
+    : owner_(owner), window_(owner.Handle()), message_(owner.AddWorker(this)), interval_(intervalMs) {}
 
-Worker::~Worker() { Stop(); }
+Worker::~Worker() {
+    Stop();
+    owner_.RemoveWorker(message_);
+}
 
 void Worker::Start(Job job) {
     Stop();
@@ -51,22 +56,26 @@ void Worker::Notify() {
     if (!PostMessageW(window_, message_, run_, 0)) waiting_ = false;
 }
 
-Worker::Delivery Worker::Receive(WPARAM wp, LPARAM lp, const std::function<bool()>& take) {
-    if (!running_ || wp != run_) return Delivery::Stale;
+void Worker::Deliver(WPARAM wp, LPARAM lp) {
+    if (!running_ || wp != run_) return;  // stale: its run was stopped
     if (lp == 0) {
         const ULONGLONG start = GetTickCount64();
-        const bool more = take();
+        const bool more = Take();
         const ULONGLONG end = GetTickCount64();
         const ULONGLONG yield = OtherWorkWaits() ? std::max<ULONGLONG>(end - start, 1) : 0;
         pause_ = more ? yield : std::max<ULONGLONG>(interval_, yield);
         takenAt_ = end;
         waiting_ = false;
-        return Delivery::Results;
+        return;
     }
     thread_.join();
     running_ = false;
-    take();
-    return Delivery::Ended;
+    Take();
+    const std::exception_ptr error = std::exchange(error_, nullptr);
+    if (OnEnded)
+        OnEnded(error);
+    else if (error)
+        std::rethrow_exception(error);
 }
 
 }  // namespace ui

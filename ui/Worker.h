@@ -1,6 +1,7 @@
-// Long work off the window thread: a worker thread runs a job and the window takes
-// its results in bounded portions, on a message posted to it. At most one such
-// message waits in the queue. Posted messages are served before input, painting and
+// Long work off the window thread: a worker thread runs a job and its form takes
+// the results in bounded portions, on a message posted to it that the form hands to
+// the worker and the worker to its owner's handlers. At most one such message waits
+// in the queue. Posted messages are served before input, painting and
 // timers, so after a take the next message waits while any of those wait for the
 // window: a busy worker never crowds them out. The window thread alone touches windows.
 #pragma once
@@ -13,12 +14,13 @@
 
 namespace ui {
 
+class Form;
+
 class Worker {
 public:
-    // Posts `message` to `window`: wParam is the run's number, lParam 1 once the job
-    // has ended (the last message of a run), 0 while results are coming. No results
-    // message comes sooner than `intervalMs` after a take that left nothing waiting.
-    Worker(HWND window, UINT message, DWORD intervalMs = 100);
+    // No results message comes sooner than `intervalMs` after a take that left
+    // nothing waiting.
+    explicit Worker(Form& owner, DWORD intervalMs = 100);
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
     ~Worker();  // stops a running job
@@ -27,24 +29,30 @@ public:
     // give whenever it has results to hand over (cheap: call it as often as wanted).
     using Job = std::function<void(const std::function<bool()>& stopped, const std::function<void()>& notify)>;
     void Start(Job job);
-    // Asks the job to stop and waits for its thread; messages of that run are then
-    // stale and Receive ignores them.
+    // Asks the job to stop and waits for its thread; what that run posted is then
+    // stale and reaches no handler.
     void Stop();
     bool Running() const { return running_; }
 
-    enum class Delivery { Stale, Results, Ended };
-    // Window thread, on the message: what it brings. Unless stale, `take` runs to
-    // take results over; it should do a bounded amount of work, leave the rest, and
-    // return true when it did. The next message then comes at the job's next notice,
-    // unless input, painting or timers wait for the window: then no sooner than the
-    // take lasted, so they get at least half of the thread. After Ended the thread
-    // is gone and Error holds what the job threw, if anything.
-    Delivery Receive(WPARAM wp, LPARAM lp, const std::function<bool()>& take);
-    std::exception_ptr Error() const { return error_; }
+    // Window thread: takes results over. It should do a bounded amount of work, leave
+    // the rest, and return true when it did. The next take then comes at the job's
+    // next notice, unless input, painting or timers wait for the window: then no
+    // sooner than the take lasted, so they get at least half of the thread.
+    std::function<bool()> OnResults;
+    // Window thread, once the job has ended, after a last take: the thread is gone;
+    // `error` holds what the job threw, if anything (without this handler it is
+    // thrown on, to the error box).
+    std::function<void(std::exception_ptr error)> OnEnded;
+
+    // Kit-internal: the form hands over the worker's message; wParam is the run's
+    // number, lParam 1 once the job has ended (a run's last message), 0 before.
+    void Deliver(WPARAM wp, LPARAM lp);
 
 private:
     void Notify();
+    bool Take() { return OnResults ? OnResults() : false; }
 
+    Form& owner_;
     HWND window_;
     UINT message_;
     DWORD interval_;

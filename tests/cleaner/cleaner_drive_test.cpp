@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -19,6 +22,9 @@
 #include "system/Handle.h"
 #include "system/Text.h"
 #include "tests/cleaner/fixture_drive.h"
+#include "tests/support/ErrorBoxAnswer.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
 #include "ui/Worker.h"
 
 namespace {
@@ -369,69 +375,55 @@ TEST_F(CleanerNames, AFileThePlatformWillNotDeleteIsReported) {
     EXPECT_EQ(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-// A message-only window of the test thread receives the worker's messages.
-class WorkerWindow {
+// A hidden form of the test thread, which hands the worker its messages.
+class WorkerHost {
 public:
-    static constexpr UINT kMessage = WM_APP + 1;
-    WorkerWindow() {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "CleanerWorkerTest";
-        RegisterClassA(&wc);
-        window_.Reset(CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr));
-        SetWindowLongPtrA(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    WorkerHost() {
+        ui::Application::Get().Initialize("Tockmere");
+        form_ = std::make_unique<ui::Form>(ui::ToolWindowDesign("TWorkerTest", "Worker", 100, 100));
     }
-    HWND Handle() const { return window_.Get(); }
-    std::function<void(WPARAM, LPARAM)> onMessage;
+    ~WorkerHost() {
+        form_.reset();
+        ui::Application::Get().Reset();
+    }
+    ui::Form& Form() { return *form_; }
 
     // Serves messages until the condition holds or the time is up.
-    bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    static bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
         const ULONGLONG end = GetTickCount64() + timeoutMs;
         while (!done()) {
             if (GetTickCount64() > end) return false;
             MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
             Sleep(5);
         }
         return true;
     }
 
 private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-        auto* self = reinterpret_cast<WorkerWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-        if (self && msg == kMessage && self->onMessage) {
-            self->onMessage(wp, lp);
-            return 0;
-        }
-        return DefWindowProcA(hwnd, msg, wp, lp);
-    }
-    os::UniqueWindow window_;
+    std::unique_ptr<ui::Form> form_;
 };
 
 TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
-    WorkerWindow window;
-    ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 100);
-    int results = 0;
+    WorkerHost host;
+    ui::Worker worker(host.Form(), 100);
+    int takes = 0;
     bool ended = false;
-    window.onMessage = [&](WPARAM wp, LPARAM lp) {
-        switch (worker.Receive(wp, lp, [] { return false; })) {
-        case ui::Worker::Delivery::Results: ++results; break;
-        case ui::Worker::Delivery::Ended: ended = true; break;
-        case ui::Worker::Delivery::Stale: break;
-        }
-    };
+    std::exception_ptr error;
+    worker.OnResults = [&] { ++takes; return false; };
+    worker.OnEnded = [&](std::exception_ptr e) { ended = true, error = e; };
     long long notices = 0;
     worker.Start([&](const std::function<bool()>&, const std::function<void()>& notify) {
         const ULONGLONG end = GetTickCount64() + 600;
         while (GetTickCount64() < end) notify(), ++notices;
     });
-    ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 10000));
+    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ended; }, 10000));
     EXPECT_FALSE(worker.Running());
-    EXPECT_FALSE(worker.Error());
+    EXPECT_FALSE(error);
     EXPECT_GT(notices, 1000);
-    EXPECT_GE(results, 2);
-    EXPECT_LE(results, 8) << "one message per notice would crowd out input";
+    // The takes on results messages, and the last one at the end.
+    EXPECT_GE(takes, 3);
+    EXPECT_LE(takes, 9) << "one message per notice would crowd out input";
 }
 
 // A take that leaves results waiting gets the next message at the job's next notice
@@ -441,91 +433,116 @@ int pacedTicks = 0;
 void CALLBACK CountPacedTick(HWND, UINT, UINT_PTR, DWORD) { ++pacedTicks; }
 
 TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
-    WorkerWindow window;
-    ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 100);
-    int results = 0;
+    WorkerHost host;
+    ui::Worker worker(host.Form(), 100);
+    int takes = 0;
     bool ended = false;
-    window.onMessage = [&](WPARAM wp, LPARAM lp) {
-        switch (worker.Receive(wp, lp, [] {
-            Sleep(5);
-            return true;  // always more than one take can hold
-        })) {
-        case ui::Worker::Delivery::Results: ++results; break;
-        case ui::Worker::Delivery::Ended: ended = true; break;
-        case ui::Worker::Delivery::Stale: break;
-        }
+    worker.OnResults = [&] {
+        ++takes;
+        Sleep(5);
+        return true;  // always more than one take can hold
     };
+    worker.OnEnded = [&](std::exception_ptr) { ended = true; };
     pacedTicks = 0;
-    ASSERT_NE(SetTimer(window.Handle(), 1, 20, CountPacedTick), 0u);
+    // An id of the form's own timers would be dispatched to a timer object; this is none.
+    constexpr UINT_PTR kTimer = 0x7000;
+    ASSERT_NE(SetTimer(host.Form().Handle(), kTimer, 20, CountPacedTick), 0u);
     worker.Start([](const std::function<bool()>& stopped, const std::function<void()>& notify) {
         const ULONGLONG end = GetTickCount64() + 800;
         while (GetTickCount64() < end && !stopped()) notify();
     });
-    ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 10000));
-    KillTimer(window.Handle(), 1);
-    EXPECT_GT(results, 16) << "no sooner than the interval, 8 at most would come";
+    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ended; }, 10000));
+    KillTimer(host.Form().Handle(), kTimer);
+    EXPECT_GT(takes, 16) << "no sooner than the interval, 9 at most would come";
     EXPECT_GE(pacedTicks, 10) << "of about 40 due while the takes went on";
 }
 
-TEST(Worker, StopEndsTheJobAndLeavesItsMessagesStale) {
-    WorkerWindow window;
-    ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 0);
-    std::vector<ui::Worker::Delivery> deliveries;
-    int taken = 0;
-    window.onMessage = [&](WPARAM wp, LPARAM lp) { deliveries.push_back(worker.Receive(wp, lp, [&] { ++taken; return false; })); };
+TEST(Worker, StopEndsTheJobAndWhatItsRunPostedReachesNoHandler) {
+    WorkerHost host;
+    ui::Worker worker(host.Form(), 0);
+    int takes = 0;
+    bool ended = false;
+    worker.OnResults = [&] { ++takes; return false; };
+    worker.OnEnded = [&](std::exception_ptr) { ended = true; };
     bool sawStop = false;
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) {
         while (!stopped()) notify(), Sleep(1);
         sawStop = true;
     });
-    ASSERT_TRUE(window.PumpUntil([&] { return !deliveries.empty(); }, 5000));
+    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return takes > 0; }, 5000));
     const ULONGLONG before = GetTickCount64();
     worker.Stop();
     EXPECT_LT(GetTickCount64() - before, 1000u);
     EXPECT_TRUE(sawStop);
     EXPECT_FALSE(worker.Running());
-    deliveries.clear();
-    const int takenBefore = taken;
-    window.PumpUntil([] { return false; }, 200);
-    for (ui::Worker::Delivery d : deliveries) EXPECT_EQ(d, ui::Worker::Delivery::Stale);
-    EXPECT_EQ(taken, takenBefore) << "a stale message took results";
+    const int takesBefore = takes;
+    WorkerHost::PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(takes, takesBefore) << "a stale message took results";
+    EXPECT_FALSE(ended) << "a stopped run has no end to report";
 }
 
 TEST(Worker, WhatTheJobThrowsComesWithTheEnd) {
-    WorkerWindow window;
-    ui::Worker worker(window.Handle(), WorkerWindow::kMessage);
+    WorkerHost host;
+    ui::Worker worker(host.Form());
     bool ended = false;
-    window.onMessage = [&](WPARAM wp, LPARAM lp) {
-        ended = worker.Receive(wp, lp, [] { return false; }) == ui::Worker::Delivery::Ended;
-    };
+    std::exception_ptr error;
+    worker.OnEnded = [&](std::exception_ptr e) { ended = true, error = e; };
     worker.Start([](const std::function<bool()>&, const std::function<void()>&) { throw std::runtime_error("boom"); });
-    ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 5000));
-    ASSERT_TRUE(worker.Error());
+    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ended; }, 5000));
+    ASSERT_TRUE(error);
     try {
-        std::rethrow_exception(worker.Error());
+        std::rethrow_exception(error);
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "boom");
     }
 }
 
+TEST(Worker, WithoutAnEndHandlerWhatTheJobThrowsReachesTheErrorBox) {
+    WorkerHost host;
+    ui::Worker worker(host.Form());
+    test_support::ErrorBoxAnswer user;
+    worker.Start([](const std::function<bool()>&, const std::function<void()>&) { throw std::runtime_error("boom"); });
+    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return user.Done(); }, 15000));
+    EXPECT_EQ(user.Text(), L"boom.");  // the box ends a message with a full stop
+}
+
+// Two workers of one form each get their own messages.
+TEST(Worker, TwoWorkersOfOneFormReachTheirOwnHandlers) {
+    WorkerHost host;
+    ui::Worker first(host.Form(), 0), second(host.Form(), 0);
+    int firstTakes = 0, secondTakes = 0;
+    bool firstEnded = false, secondEnded = false;
+    first.OnResults = [&] { ++firstTakes; return false; };
+    second.OnResults = [&] { ++secondTakes; return false; };
+    first.OnEnded = [&](std::exception_ptr) { firstEnded = true; };
+    second.OnEnded = [&](std::exception_ptr) { secondEnded = true; };
+    first.Start([](const std::function<bool()>&, const std::function<void()>&) {});
+    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return firstEnded; }, 5000));
+    EXPECT_EQ(firstTakes, 1);
+    EXPECT_EQ(secondTakes, 0);
+    EXPECT_FALSE(secondEnded);
+    second.Start([](const std::function<bool()>&, const std::function<void()>& notify) { notify(); });
+    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return secondEnded; }, 5000));
+    EXPECT_EQ(firstTakes, 1);
+    EXPECT_GE(secondTakes, 1);
+}
+
 TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
-    WorkerWindow window;
-    ui::Worker worker(window.Handle(), WorkerWindow::kMessage, 0);
+    WorkerHost host;
+    ui::Worker worker(host.Form(), 0);
     JunkSearch search(root, {"*.tmp", "*.bak"});
     std::vector<std::string> paths;
     SearchProgress last;
     bool ended = false;
-    window.onMessage = [&](WPARAM wp, LPARAM lp) {
-        const ui::Worker::Delivery d = worker.Receive(wp, lp, [&] {
-            JunkSearch::Batch batch = search.Take();
-            paths.insert(paths.end(), batch.paths.begin(), batch.paths.end());
-            last = batch.progress;
-            return false;
-        });
-        ended = d == ui::Worker::Delivery::Ended;
+    worker.OnResults = [&] {
+        JunkSearch::Batch batch = search.Take();
+        paths.insert(paths.end(), batch.paths.begin(), batch.paths.end());
+        last = batch.progress;
+        return false;
     };
+    worker.OnEnded = [&](std::exception_ptr) { ended = true; };
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) { search.Run(stopped, notify); });
-    ASSERT_TRUE(window.PumpUntil([&] { return ended; }, 10000));
+    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ended; }, 10000));
     EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp",
                                        "sub\\deep\\c.tmp", "sub\\d.bak"}));
     EXPECT_EQ(last.folders, 3u);
