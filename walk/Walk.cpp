@@ -28,8 +28,18 @@ constexpr DWORD kFilePassSet = kHidden | kSystem | FILE_ATTRIBUTE_DEVICE;
 // through and are left aside by the walk.
 constexpr DWORD kDirectoryPassSet = kDirectory;
 
+// The one attribute filter of both walks: an entry passes a pass unless it has a
+// filter bit the pass did not ask for.
+constexpr bool Admitted(DWORD attributes, DWORD requested) { return (attributes & kFilterBits & ~requested) == 0; }
+
 bool IsDotName(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+// A directory the walk goes down into: one the directory pass lets through, "." and
+// ".." aside.
+bool Enters(DWORD attributes, const wchar_t* name) {
+    return (attributes & kDirectory) != 0 && Admitted(attributes, kDirectoryPassSet) && !IsDotName(name);
 }
 
 constexpr DWORD kReparsePoint = FILE_ATTRIBUTE_REPARSE_POINT;
@@ -141,7 +151,7 @@ private:
 class Pass {
 public:
     Pass(const std::wstring& pattern, std::string shownPattern, DWORD requested, const SearchWatch* watch)
-        : shownPattern_(std::move(shownPattern)), excluded_(kFilterBits & ~requested), watch_(watch) {
+        : shownPattern_(std::move(shownPattern)), requested_(requested), watch_(watch) {
         // The standard search, as the mask's matching is the platform's own (short aliases included).
         find_.Reset(FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &entry_, FindExSearchNameMatch, nullptr, 0));
         if (!find_) return;
@@ -166,7 +176,7 @@ public:
 private:
     // A name whose UTF-8 form would be another name is passed over like an excluded entry.
     void SkipExcluded() {
-        while (onEntry_ && ((entry_.dwFileAttributes & excluded_) != 0 || !IsWholeUtf16(entry_.cFileName)))
+        while (onEntry_ && (!Admitted(entry_.dwFileAttributes, requested_) || !IsWholeUtf16(entry_.cFileName)))
             onEntry_ = FindNextFileW(find_.Get(), &entry_) != FALSE;
     }
 
@@ -178,7 +188,7 @@ private:
     }
 
     std::string shownPattern_;
-    DWORD excluded_;
+    DWORD requested_;
     const SearchWatch* watch_;
     os::UniqueFind find_;
     WIN32_FIND_DATAW entry_{};
@@ -212,7 +222,7 @@ struct TwoPassWalk {
 
         Pass subdirectories(directory + L"*.*", watch ? shown + "*.*" : std::string(), kDirectoryPassSet, watch);
         for (; subdirectories.OnEntry(); subdirectories.Next()) {
-            if ((subdirectories.Attributes() & kDirectory) == 0 || IsDotName(subdirectories.Name())) continue;
+            if (!Enters(subdirectories.Attributes(), subdirectories.Name())) continue;
             std::string below;
             if (Shows()) {
                 below = shown;
@@ -248,11 +258,10 @@ void ListLevel(const std::wstring& directory, const std::string& shown, DWORD ow
             const DWORD attributes = entry.dwFileAttributes;
             // A name whose UTF-8 form would be another name is never passed on.
             if (!IsWholeUtf16(entry.cFileName)) continue;
+            // One listing, the two passes' filters: hidden and system directories are not entered.
             if ((attributes & kDirectory) != 0) {
-                // The directory pass's filter: hidden and system directories are not entered.
-                if ((attributes & (kHidden | kSystem | kVolumeLabel)) == 0 && !IsDotName(entry.cFileName))
-                    subdirectories.push_back({entry.cFileName, attributes});
-            } else if ((attributes & kVolumeLabel) == 0 && visitor.file) {
+                if (Enters(attributes, entry.cFileName)) subdirectories.push_back({entry.cFileName, attributes});
+            } else if (Admitted(attributes, kFilePassSet) && visitor.file) {
                 name.clear();
                 AppendNarrow(name, entry.cFileName);
                 visitor.file(WalkFile{shown, name,
