@@ -12,28 +12,9 @@
 
 namespace {
 
-struct Pixels {
-    int width = 0, height = 0, bitsPerPixel = 0;
-    std::vector<COLORREF> rgb;  // top-down
-    COLORREF At(int x, int y) const { return rgb[y * width + x]; }
-};
+using Pixels = test_support::LinkedPicture;
 
-Pixels Load(const char* name) {
-    Pixels p;
-    HINSTANCE self = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(self, name, MAKEINTRESOURCEA(2));  // RT_BITMAP
-    if (!found) return p;
-    const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(self, found)));
-    p.bitsPerPixel = header->biBitCount;
-
-    const os::UniqueBitmap bitmap(
-        static_cast<HBITMAP>(LoadImageA(self, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    SIZE size{};
-    p.rgb = test_support::BitmapPixels(bitmap.Get(), size);
-    p.width = size.cx;
-    p.height = size.cy;
-    return p;
-}
+Pixels Load(const char* name) { return test_support::LoadLinkedPicture(name); }
 
 // Segment runs: {segment, y, first x, last x}.
 struct SegmentRun {

@@ -77,4 +77,26 @@ inline std::vector<COLORREF> BitmapPixels(HBITMAP bitmap, SIZE& size) {
     return pixels;
 }
 
+// A bitmap linked into this program, as the window kit loads it, and the depth it
+// was linked in; empty when there is none of that name.
+struct LinkedPicture {
+    int width = 0, height = 0, bitsPerPixel = 0;
+    std::vector<COLORREF> rgb;  // top-down
+    COLORREF At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+inline LinkedPicture LoadLinkedPicture(const char* name) {
+    LinkedPicture p;
+    const HINSTANCE self = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceA(self, name, MAKEINTRESOURCEA(2));  // RT_BITMAP
+    if (!found) return p;
+    p.bitsPerPixel = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(self, found)))->biBitCount;
+    const os::UniqueBitmap bitmap(static_cast<HBITMAP>(LoadImageA(self, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    SIZE size{};
+    p.rgb = BitmapPixels(bitmap.Get(), size);
+    p.width = size.cx;
+    p.height = size.cy;
+    return p;
+}
+
 }  // namespace test_support

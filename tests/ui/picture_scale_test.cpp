@@ -88,27 +88,9 @@ TEST(PictureScale, NamesTheSetsOfAPicture) {
     EXPECT_EQ(ui::PictureName("CROSSGLYPH", 200), "CROSSGLYPH_200");
 }
 
-struct Picture {
-    int width = 0, height = 0, bitsPerPixel = 0;
-    std::vector<COLORREF> rgb;  // top-down
-    COLORREF At(int x, int y) const { return rgb[y * width + x]; }
-};
+using Picture = test_support::LinkedPicture;
 
-// A bitmap linked into this program, as the window kit loads it; empty if missing.
-Picture Load(const std::string& name) {
-    Picture p;
-    HINSTANCE self = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(self, name.c_str(), MAKEINTRESOURCEA(2));  // RT_BITMAP
-    if (!found) return p;
-    p.bitsPerPixel = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(self, found)))->biBitCount;
-    const os::UniqueBitmap bitmap(
-        static_cast<HBITMAP>(LoadImageA(self, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    SIZE size{};
-    p.rgb = test_support::BitmapPixels(bitmap.Get(), size);
-    p.width = size.cx;
-    p.height = size.cy;
-    return p;
-}
+Picture Load(const std::string& name) { return test_support::LoadLinkedPicture(name.c_str()); }
 
 // Every picture at 96 dpi, and the only colours it may hold where it has to stay crisp.
 struct Design {
