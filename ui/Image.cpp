@@ -11,7 +11,8 @@
 namespace ui {
 
 UniqueBitmap LoadBitmapResource(const char* name) {
-    const auto bitmap = static_cast<HBITMAP>(LoadImageW(Application::Get().Instance(), Widen(name).c_str(), IMAGE_BITMAP, 0, 0, 0));
+    const auto bitmap = static_cast<HBITMAP>(
+        LoadImageW(Application::Get().Instance(), Widen(name).c_str(), IMAGE_BITMAP, 0, 0, 0));
     if (!bitmap) throw std::runtime_error(std::string("Resource ") + name + " not found");
     return UniqueBitmap(bitmap);
 }

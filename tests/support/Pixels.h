@@ -91,7 +91,8 @@ inline LinkedPicture LoadLinkedPicture(const char* name) {
     const HRSRC found = FindResourceA(self, name, MAKEINTRESOURCEA(2));  // RT_BITMAP
     if (!found) return p;
     p.bitsPerPixel = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(self, found)))->biBitCount;
-    const os::UniqueBitmap bitmap(static_cast<HBITMAP>(LoadImageA(self, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    const os::UniqueBitmap bitmap(
+        static_cast<HBITMAP>(LoadImageA(self, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     SIZE size{};
     p.rgb = BitmapPixels(bitmap.Get(), size);
     p.width = size.cx;
