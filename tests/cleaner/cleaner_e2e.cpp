@@ -37,6 +37,16 @@ std::string BoxText(HWND box) {
     return {};
 }
 
+// The program shows one message box, with this text, and the user's click on its OK closes it.
+void AnswerTheOneBox(const e2e::Program& program, const std::string& text) {
+    std::vector<HWND> boxes;
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !(boxes = e2e::MessageBoxes(program.Id())).empty(); }, 15000));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(BoxText(boxes[0]), text);
+    ASSERT_TRUE(e2e::Click(e2e::ChildWithText(boxes[0], "Button", "OK")));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::MessageBoxes(program.Id()).empty(); }, 5000));
+}
+
 std::vector<std::string> Captions(HWND list) {
     std::vector<std::string> captions;
     for (const std::vector<std::string>& row : e2e::ReadListView(list)) captions.push_back(row.at(0));
@@ -111,12 +121,7 @@ TEST(CleanerE2E, FirstStartAddEditFindDeleteCloseAndTheMasksComeBack) {
     {
         e2e::Program program(exe);
         // First start: "File not found." once, while the program starts.
-        std::vector<HWND> boxes;
-        ASSERT_TRUE(e2e::WaitUntil([&] { return !(boxes = e2e::MessageBoxes(program.Id())).empty(); }, 15000));
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(BoxText(boxes[0]), "File not found.");
-        ASSERT_TRUE(e2e::Click(e2e::ChildWithText(boxes[0], "Button", "OK")));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::MessageBoxes(program.Id()).empty(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheOneBox(program, "File not found."));
         ASSERT_NE(program.WaitForWindow("TOffer1"), nullptr) << "start-up did not go on";
         Sleep(500);
         EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty()) << "a second message";
@@ -280,12 +285,7 @@ TEST(CleanerE2E, AMaskFileThatCouldNotBeReadIsLeftAsItIsUntilTheListChanges) {
     {
         os::UniqueFile held(CreateFileA(maskFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(held);
-        std::vector<HWND> boxes;
-        ASSERT_TRUE(e2e::WaitUntil([&] { return !(boxes = e2e::MessageBoxes(program.Id())).empty(); }, 15000));
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(BoxText(boxes[0]), "I/O error 32.");
-        ASSERT_TRUE(e2e::Click(e2e::ChildWithText(boxes[0], "Button", "OK")));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::MessageBoxes(program.Id()).empty(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheOneBox(program, "I/O error 32."));
     }
     ASSERT_NE(program.WaitForWindow("TOffer1"), nullptr) << "start-up did not go on";
 
