@@ -26,58 +26,15 @@
 #include "cleaner/Finder1.h"
 #include "ui/Application.h"
 
+// This tree's own, whichever sources are benchmarked.
+#include "Pinger.h"
+
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using test_support::NowMs;
 
-// A message every 100 ms (or at once after a late answer); the longest answer.
-class Pinger {
-public:
-    explicit Pinger(HWND window) : window_(window), thread_([this] { Run(); }) {}
-    ~Pinger() { Stop(); }
-    // Serves the message it may be waiting to have answered: the window's thread
-    // would otherwise wait for it forever.
-    void Stop() {
-        done_ = true;
-        while (!finished_) {
-            MSG msg;
-            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-            Sleep(1);
-        }
-        if (thread_.joinable()) thread_.join();
-    }
-    double Worst() const { return worst_; }
-    int Answers() const { return answers_; }
-
-private:
-    void Run() {
-        while (!done_) {
-            const double start = Now();
-            DWORD_PTR result = 0;
-            SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &result);
-            const double took = Now() - start;
-            ++answers_;
-            if (took > worst_) worst_ = took;
-            if (took < 100) Sleep(static_cast<DWORD>(100 - took));
-        }
-        finished_ = true;
-    }
-    HWND window_;
-    std::atomic<bool> done_{false};
-    std::atomic<bool> finished_{false};
-    std::atomic<double> worst_{0};
-    std::atomic<int> answers_{0};
-    std::thread thread_;
-};
+// The wait for an answer is the figure: one is given up only after ten minutes.
+constexpr UINT kAnswerTimeoutMs = 600000;
 
 // Answers any error box of the program, so that a run never hangs on one, and says so.
 class BoxAnswerer {
@@ -114,8 +71,8 @@ std::string Text(HWND window) {
 }
 
 void PumpFor(double ms) {
-    const double end = Now() + ms;
-    while (Now() < end) {
+    const double end = NowMs() + ms;
+    while (NowMs() < end) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         ui::Application::Get().ProcessMessages();
     }
@@ -140,15 +97,15 @@ void SetMask(TFinder& finder, const std::string& mask, char drive) {
 
 // "Find NOW" to its end; the time from the click to the last row drawn.
 double FindNow(TFinder& finder) {
-    const double start = Now();
+    const double start = NowMs();
     SendMessageW(finder.Button3.Handle(), BM_CLICK, 0, 0);
     PumpUntilIdle(finder);
     RedrawWindow(finder.ListView2.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    return Now() - start;
+    return NowMs() - start;
 }
 
 int Find(TFinder& finder) {
-    Pinger pinger(finder.Handle());
+    test_support::Pinger pinger(finder.Handle(), kAnswerTimeoutMs);
     const double took = FindNow(finder);
     pinger.Stop();
     std::printf("find rows %d total_ms %.0f worst_answer_ms %.0f answers %d\n", finder.ListView2.Count(), took,
@@ -164,7 +121,7 @@ int Stop(TFinder& finder, const std::string& delays) {
         const size_t comma = std::min(delays.find(',', at), delays.size());
         const double delay = std::atof(delays.substr(at, comma - at).c_str());
         at = comma + 1;
-        Pinger pinger(finder.Handle());
+        test_support::Pinger pinger(finder.Handle(), kAnswerTimeoutMs);
         SendMessageW(finder.Button3.Handle(), BM_CLICK, 0, 0);
         PumpFor(delay);
         if (Text(finder.Button3.Handle()) != "Stop") {
@@ -174,13 +131,13 @@ int Stop(TFinder& finder, const std::string& delays) {
             listed += "ended";
             continue;
         }
-        const double start = Now();
+        const double start = NowMs();
         SendMessageW(finder.Button3.Handle(), BM_CLICK, 0, 0);
         while (Text(finder.Button3.Handle()) != "Find NOW") {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
             ui::Application::Get().ProcessMessages();
         }
-        waits.push_back(Now() - start);
+        waits.push_back(NowMs() - start);
         pinger.Stop();
         worstAnswer = std::max(worstAnswer, pinger.Worst());
         if (!listed.empty()) listed += ',';
@@ -204,11 +161,11 @@ int Delete(TFinder& finder, char drive, const std::string& marker) {
     const std::string prefix = std::string(1, static_cast<char>(std::tolower(drive))) + ":\\";
     for (int i = 0; i < rows; ++i)
         if (finder.ListView2.CaptionAt(i).rfind(prefix, 0) != 0) return 1;
-    Pinger pinger(finder.Handle());
-    const double start = Now();
+    test_support::Pinger pinger(finder.Handle(), kAnswerTimeoutMs);
+    const double start = NowMs();
     SendMessageW(finder.Button4.Handle(), BM_CLICK, 0, 0);
     PumpUntilIdle(finder);
-    const double took = Now() - start;
+    const double took = NowMs() - start;
     pinger.Stop();
     std::printf("delete rows %d total_ms %.0f worst_answer_ms %.0f answers %d rows_left %d\n", rows, took,
                 pinger.Worst(), pinger.Answers(), finder.ListView2.Count());

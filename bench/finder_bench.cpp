@@ -21,18 +21,12 @@
 #include "system/Handle.h"
 #include "ui/Application.h"
 
+// This tree's own, whichever sources are benchmarked.
+#include "Clock.h"
+
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using test_support::NowMs;
 
 long long Bare(const std::string& directory) {
     long long files = 0;
@@ -56,7 +50,7 @@ double FindNow(TFinder& finder, size_t masks, char drive, int& rows) {
     for (size_t i = 0; i < masks; ++i) finder.ListView1.Add(kMasks[i]);
     finder.DriveComboBox1.SetDrive(drive);
     ui::Application::Get().ProcessMessages();
-    const double start = Now();
+    const double start = NowMs();
     SendMessageA(finder.Button3.Handle(), BM_CLICK, 0, 0);
     while (finder.Searching()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
@@ -64,7 +58,7 @@ double FindNow(TFinder& finder, size_t masks, char drive, int& rows) {
     }
     // The last rows drawn.
     RedrawWindow(finder.ListView2.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const double end = Now();
+    const double end = NowMs();
     rows = finder.ListView2.Count();
     return end - start;
 }
@@ -98,20 +92,20 @@ int main(int argc, char** argv) {
     const std::vector<std::string> order = {"two-pass walk", "bare enumeration", "one-pass walk",
                                             "Find NOW, 1 mask", "Find NOW, 5 masks", "Find NOW, 10 masks"};
     for (int round = 0; round < rounds; ++round) {
-        double t = Now();
+        double t = NowMs();
         long long n = 0;
         WalkDirectory(root, "*.*", [&](const std::string&) { ++n; });
-        times["two-pass walk"].push_back(Now() - t);
+        times["two-pass walk"].push_back(NowMs() - t);
         counts["two-pass walk"] = n;
 
-        t = Now();
+        t = NowMs();
         counts["bare enumeration"] = Bare(root);
-        times["bare enumeration"].push_back(Now() - t);
+        times["bare enumeration"].push_back(NowMs() - t);
 
-        t = Now();
+        t = NowMs();
         n = 0;
         WalkFiles(root, {.entered = nullptr, .file = [&](const WalkFile&) { ++n; }, .stop = nullptr});
-        times["one-pass walk"].push_back(Now() - t);
+        times["one-pass walk"].push_back(NowMs() - t);
         counts["one-pass walk"] = n;
 
         for (size_t masks : {1u, 5u, 10u}) {

@@ -21,18 +21,12 @@
 #include "ui/Form.h"
 #include "ui/ListView.h"
 
+// This tree's own, whichever sources are benchmarked.
+#include "Clock.h"
+
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using test_support::NowMs;
 
 // Lower-case paths in no particular order, as a search of a drive finds them.
 std::vector<std::string> Paths(int count) {
@@ -105,25 +99,25 @@ int main(int argc, char** argv) {
 
     // 1. One by one.
     std::printf("kit list, %d rows added one by one with Add:\n", rows);
-    const double start = Now();
+    const double start = NowMs();
     double quarterStart = start;
     for (int i = 0; i < rows; ++i) {
         list.Add(paths[i]);
         if ((i + 1) % (rows / 4 > 0 ? rows / 4 : 1) == 0) {
-            const double t = Now();
+            const double t = NowMs();
             std::printf("  rows %6d to %6d: %8.1f ms\n", i + 1 - rows / 4 + 1, i + 1, t - quarterStart);
             quarterStart = t;
         }
     }
-    const double added = Now();
+    const double added = NowMs();
     BringUpToDate(form.Handle());
-    const double shown = Now();
+    const double shown = NowMs();
     std::vector<std::string> read;
     read.reserve(rows);
     for (int i = 0; i < list.Count(); ++i) read.push_back(list.CaptionAt(i));
-    const double readBack = Now();
+    const double readBack = NowMs();
     const std::vector<std::string> fromControl = ReadFromControl(list.Handle());
-    const double readControl = Now();
+    const double readControl = NowMs();
     const bool sorted = static_cast<int>(read.size()) == rows && InOrder(read);
     const bool same = fromControl == read;
     ok = ok && sorted && same;
@@ -139,14 +133,14 @@ int main(int argc, char** argv) {
     list.Clear();
     BringUpToDate(form.Handle());
     const int batch = 1000;
-    const double batchStart = Now();
+    const double batchStart = NowMs();
     for (int i = 0; i < rows; i += batch) {
         std::vector<ui::ListRow> rowsOfBatch;
         for (int j = i; j < rows && j < i + batch; ++j) rowsOfBatch.push_back({paths[j], {}, false});
         list.AddRows(std::move(rowsOfBatch));
         BringUpToDate(form.Handle());
     }
-    const double batchEnd = Now();
+    const double batchEnd = NowMs();
     read.clear();
     for (int i = 0; i < list.Count(); ++i) read.push_back(list.CaptionAt(i));
     const bool batchSorted = static_cast<int>(read.size()) == rows && InOrder(read);
@@ -165,7 +159,7 @@ int main(int argc, char** argv) {
     SendMessageA(plain, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
     list.Clear();
     BringUpToDate(form.Handle());
-    const double plainStart = Now();
+    const double plainStart = NowMs();
     for (int i = 0; i < plainRows; ++i) {
         LVITEMA item{};
         item.mask = LVIF_TEXT;
@@ -174,10 +168,10 @@ int main(int argc, char** argv) {
         SendMessageA(plain, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     }
     BringUpToDate(form.Handle());
-    const double plainEnd = Now();
+    const double plainEnd = NowMs();
     for (int i = 0; i < plainRows; ++i) list.Add(paths[i]);
     BringUpToDate(form.Handle());
-    const double kitEnd = Now();
+    const double kitEnd = NowMs();
     const bool plainCount = SendMessageA(plain, LVM_GETITEMCOUNT, 0, 0) == plainRows && list.Count() == plainRows;
     ok = ok && plainCount;
     std::printf("%d rows one by one, then the window painted:\n", plainRows);

@@ -59,21 +59,8 @@ done
 
 # A prefix of its own whose drives T: U: V: W: are the trees, linked before its
 # wineserver starts so that the drive box lists them.
-export WINEPREFIX="$work/answer-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-n=$((300 + RANDOM % 100))
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$work/answer-xvfb.log" 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=":$n"
-if [ ! -f "$work/answer-prefix.done" ]; then
-    rm -rf "$WINEPREFIX"
-    wineboot -i >"$work/answer-wineboot.log" 2>&1
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wineserver -w
-    touch "$work/answer-prefix.done"
-fi
+. "$repo/bench/wine_display.sh"
+wine_display answer
 ln -sfn "$tree" "$WINEPREFIX/dosdevices/t:"
 ln -sfn "$work/tree400" "$WINEPREFIX/dosdevices/u:"
 ln -sfn "$work/flat" "$WINEPREFIX/dosdevices/v:"

@@ -18,21 +18,8 @@ cmake --build "$work/build" -j"$(nproc)" --target finder_bench >>"$work/build.lo
 
 # A prefix of its own in which drive T: is the tree: the search walks a whole drive.
 # The letter is linked before the prefix's wineserver starts, so the drive box lists it.
-export WINEPREFIX="$work/finder-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-n=$((300 + RANDOM % 100))
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=":$n"
-if [ ! -f "$work/finder-prefix.done" ]; then
-    rm -rf "$WINEPREFIX"
-    wineboot -i >"$work/finder-wineboot.log" 2>&1
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wineserver -w
-    touch "$work/finder-prefix.done"
-fi
+. "$repo/bench/wine_display.sh"
+wine_display finder
 ln -sfn "$tree" "$WINEPREFIX/dosdevices/t:"
 wineserver -p </dev/null >/dev/null 2>&1 || true
 

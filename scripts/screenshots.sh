@@ -83,6 +83,15 @@ open_palette() {
     click "$(scaled 117)" "$(scaled 12)" 1.5
     point 1200 900
 }
+# A click in a tool window's client area, at 96-dpi coordinates of a client area of
+# that size (the frame being equal all round and the caption above).
+click_in() {  # click_in CAPTION CLIENT_WIDTH CLIENT_HEIGHT X Y WAIT
+    local x y w h frame top
+    read -r x y w h < <(geometry "$1")
+    frame=$(( (w - $(scaled "$2")) / 2 ))
+    top=$(( y + h - frame - $(scaled "$3") ))
+    click $((x + frame + $(scaled "$4"))) $((top + $(scaled "$5"))) "$6"
+}
 
 point 1200 900
 (cd "$home" && wine 'C:\Tockmere\tockmere.exe' </dev/null >/dev/null 2>&1 &)
@@ -104,29 +113,20 @@ close_box " DuzIvirarodu"
 open_palette
 INDEX=2 palette_button
 # "Find NOW" (382, 168, 75 x 25 in the client area) on drive C:, with all masks.
-read -r x y w h < <(geometry " VozaZuzoRavir")
-frame=$(( (w - $(scaled 538)) / 2 ))
-top=$(( y + h - frame - $(scaled 199) ))
-click $((x + frame + $(scaled 419))) $((top + $(scaled 180))) 6
+click_in " VozaZuzoRavir" 538 199 419 180 6
 shot cleaner " VozaZuzoRavir"
 close_box " VozaZuzoRavir"
 
 open_palette
 INDEX=3 palette_button
 # The user's RunOnce key, where the program has just written itself.
-read -r x y w h < <(geometry " ZuzaRiz Evuduraz Odudov")
-frame=$(( (w - $(scaled 454)) / 2 ))
-top=$(( y + h - frame - $(scaled 241) ))
-click $((x + frame + $(scaled 12))) $((top + $(scaled 232))) 1
+click_in " ZuzaRiz Evuduraz Odudov" 454 241 12 232 1
 shot autorun " ZuzaRiz Evuduraz Odudov"
 close_box " ZuzaRiz Evuduraz Odudov"
 
 open_palette
 INDEX=0 palette_button
 # "Use after shutdown options" ticked, so its tooltip's neighbour "Add   > >" is enabled.
-read -r x y w h < <(geometry " VeroZuveReruzera")
-frame=$(( (w - $(scaled 513)) / 2 ))
-top=$(( y + h - frame - $(scaled 181) ))
-click $((x + frame + $(scaled 22))) $((top + $(scaled 139))) 0.5
+click_in " VeroZuveReruzera" 513 181 22 139 0.5
 point 1200 900
 shot planner " VeroZuveReruzera"

@@ -8,7 +8,8 @@ action=$1
 build=$(cd "$2" && pwd)
 keeper=${3:-}
 state="$build/desktop"
-export WINEPREFIX="$build/wine-test" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+. "$(dirname "$0")/wine_prefix.sh"
+use_wine_prefix "$build/wine-test"
 
 stop() {
     if [ -f "$state/display" ]; then
@@ -33,29 +34,10 @@ start() {
     [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$n"
 
-    rm -rf "$WINEPREFIX"
-    mkdir -p "$WINEPREFIX"
     # Keep one session for the whole run: a new one would start wineboot again.
-    wineserver -p </dev/null >"$state/wineserver.log" 2>&1
-    wineboot -i </dev/null >"$state/wineboot.log" 2>&1
-    # Wine links the user's shell folders (Desktop, Documents, ...) to the home
-    # folder; plain folders keep every test, and every walk of C:, inside the prefix.
-    find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
-        rm "$link" && mkdir "$link"
-    done
-    # A new prefix maps drive Z: to the machine's root, where a test that walks or
-    # deletes on a wrong drive could destroy the machine's files. Here Z: reaches the
-    # build tree alone, under its own path, so Z:<build path> still names it (the test
-    # programs are started that way, see wine-run) and nothing else is in reach.
-    local root="$WINEPREFIX/z-root"
-    mkdir -p "$root$(dirname "$build")"
-    ln -s "$build" "$root$build"
-    rm -f "$WINEPREFIX/dosdevices/z:"
-    ln -s "$root" "$WINEPREFIX/dosdevices/z:"
-    # Without a window manager Wine waits on every show and hide of a captioned
-    # window unless it draws the frames itself; a crash must end the process, not hang it.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+    make_wine_prefix "$state"
+    # The test programs are started by their path on drive Z: (see wine-run).
+    limit_drive_z "$build"
     # Keeps Wine's desktop process alive between test programs. The tests begin once
     # it holds the desktop and the tray: a test program that had to start Wine's
     # desktop process would hand it its output, and CTest would wait on that for the

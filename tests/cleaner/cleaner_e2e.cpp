@@ -31,21 +31,20 @@ std::string ReadBytes(const std::string& path) {
     return std::string(buffer, read);
 }
 
-// The visible message boxes of one process.
-std::vector<HWND> MessageBoxesOf(DWORD process) {
-    std::vector<HWND> boxes;
-    for (HWND w : e2e::ProcessWindows(process)) {
-        char name[16] = {};
-        GetClassNameA(w, name, sizeof name);
-        if (IsWindowVisible(w) && lstrcmpA(name, "#32770") == 0) boxes.push_back(w);
-    }
-    return boxes;
-}
-
 std::string BoxText(HWND box) {
     for (HWND label : e2e::Children(box, "Static"))
         if (!e2e::TextOf(label).empty()) return e2e::TextOf(label);
     return {};
+}
+
+// The program shows one message box, with this text, and the user's click on its OK closes it.
+void AnswerTheOneBox(const e2e::Program& program, const std::string& text) {
+    std::vector<HWND> boxes;
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !(boxes = e2e::MessageBoxes(program.Id())).empty(); }, 15000));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(BoxText(boxes[0]), text);
+    ASSERT_TRUE(e2e::Click(e2e::ChildWithText(boxes[0], "Button", "OK")));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::MessageBoxes(program.Id()).empty(); }, 5000));
 }
 
 std::vector<std::string> Captions(HWND list) {
@@ -122,15 +121,10 @@ TEST(CleanerE2E, FirstStartAddEditFindDeleteCloseAndTheMasksComeBack) {
     {
         e2e::Program program(exe);
         // First start: "File not found." once, while the program starts.
-        std::vector<HWND> boxes;
-        ASSERT_TRUE(e2e::WaitUntil([&] { return !(boxes = MessageBoxesOf(program.Id())).empty(); }, 15000));
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(BoxText(boxes[0]), "File not found.");
-        ASSERT_TRUE(e2e::Click(e2e::ChildWithText(boxes[0], "Button", "OK")));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return MessageBoxesOf(program.Id()).empty(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheOneBox(program, "File not found."));
         ASSERT_NE(program.WaitForWindow("TOffer1"), nullptr) << "start-up did not go on";
         Sleep(500);
-        EXPECT_TRUE(MessageBoxesOf(program.Id()).empty()) << "a second message";
+        EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty()) << "a second message";
 
         Cleaner c = OpenCleaner(program);
         ASSERT_NE(c.window, nullptr);
@@ -180,7 +174,7 @@ TEST(CleanerE2E, FirstStartAddEditFindDeleteCloseAndTheMasksComeBack) {
         left.erase("a.junk");
         left.erase("Sub\\B.JUNK");
         EXPECT_EQ(drive.Listing(), left);
-        EXPECT_TRUE(MessageBoxesOf(program.Id()).empty());
+        EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty());
 
         ASSERT_TRUE(e2e::Click(c.Button("Close")));
         ASSERT_TRUE(e2e::WaitUntil([&] { return !palette::Visible(c.window); }, 3000));
@@ -191,7 +185,7 @@ TEST(CleanerE2E, FirstStartAddEditFindDeleteCloseAndTheMasksComeBack) {
         e2e::Program program(exe);
         ASSERT_NE(program.WaitForWindow("TOffer1"), nullptr);
         Sleep(500);
-        EXPECT_TRUE(MessageBoxesOf(program.Id()).empty()) << "the mask file is there now";
+        EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty()) << "the mask file is there now";
         Cleaner c = OpenCleaner(program);
         ASSERT_NE(c.window, nullptr);
         EXPECT_EQ(Captions(c.masks), std::vector<std::string>{"*.junk"});
@@ -266,7 +260,7 @@ TEST(CleanerE2E, ChecksSetFromAnotherProcessChooseTheMasksSearched) {
         EXPECT_TRUE(e2e::WaitUntil([&] { return c.Button("Find NOW") && found() == expected; }, 15000))
             << step.what << ": " << found().size() << " found";
     }
-    EXPECT_TRUE(MessageBoxesOf(program.Id()).empty());
+    EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty());
     CloseProgram(program);
 }
 
@@ -291,12 +285,7 @@ TEST(CleanerE2E, AMaskFileThatCouldNotBeReadIsLeftAsItIsUntilTheListChanges) {
     {
         os::UniqueFile held(CreateFileA(maskFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(held);
-        std::vector<HWND> boxes;
-        ASSERT_TRUE(e2e::WaitUntil([&] { return !(boxes = MessageBoxesOf(program.Id())).empty(); }, 15000));
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(BoxText(boxes[0]), "I/O error 32.");
-        ASSERT_TRUE(e2e::Click(e2e::ChildWithText(boxes[0], "Button", "OK")));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return MessageBoxesOf(program.Id()).empty(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheOneBox(program, "I/O error 32."));
     }
     ASSERT_NE(program.WaitForWindow("TOffer1"), nullptr) << "start-up did not go on";
 
@@ -309,7 +298,7 @@ TEST(CleanerE2E, AMaskFileThatCouldNotBeReadIsLeftAsItIsUntilTheListChanges) {
     ASSERT_TRUE(e2e::WaitUntil([&] { return !palette::Visible(c.window); }, 3000));
     Sleep(200);
     EXPECT_EQ(ReadBytes(maskFile), bytes) << "the unread masks were written over";
-    EXPECT_TRUE(MessageBoxesOf(program.Id()).empty());
+    EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty());
 
     c = OpenCleaner(program);
     ASSERT_NE(c.window, nullptr);

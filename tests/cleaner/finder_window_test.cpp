@@ -19,6 +19,7 @@
 #include "system/Text.h"
 #include "tests/cleaner/fixture_drive.h"
 #include "tests/e2e/AccessibleNames.h"
+#include "tests/support/Pinger.h"
 #include "ui/Application.h"
 #include "ui/Cursor.h"
 #include "ui/Timer.h"
@@ -73,48 +74,6 @@ private:
     std::thread thread_;
 };
 
-// Sends a window a message every 100 ms from a thread of its own and keeps the
-// longest it took to answer: how long the window thread was held.
-class Pinger {
-public:
-    explicit Pinger(HWND window) : window_(window), thread_([this] { Run(); }) {}
-    Pinger(const Pinger&) = delete;
-    Pinger& operator=(const Pinger&) = delete;
-    ~Pinger() { Stop(); }
-    // Serves the message it may be waiting to have answered: the window's thread
-    // would otherwise wait for it forever.
-    void Stop() {
-        done_ = true;
-        while (!finished_) {
-            MSG msg;
-            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-            Sleep(1);
-        }
-        if (thread_.joinable()) thread_.join();
-    }
-    ULONGLONG Worst() const { return worst_; }
-    int Answers() const { return answers_; }
-
-private:
-    void Run() {
-        while (!done_) {
-            const ULONGLONG start = GetTickCount64();
-            DWORD_PTR result = 0;
-            if (SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result)) ++answers_;
-            const ULONGLONG took = GetTickCount64() - start;
-            if (took > worst_) worst_ = took;
-            if (took < 100) Sleep(static_cast<DWORD>(100 - took));
-        }
-        finished_ = true;
-    }
-    HWND window_;
-    std::atomic<bool> done_{false};
-    std::atomic<bool> finished_{false};
-    std::atomic<ULONGLONG> worst_{0};
-    std::atomic<int> answers_{0};
-    std::thread thread_;
-};
-
 RECT ClientPlace(HWND child) {
     RECT r;
     GetWindowRect(child, &r);
@@ -142,28 +101,21 @@ protected:
         while (finder->ListView1.Count() > 0) finder->ListView1.Delete(0);
         for (const auto& [mask, checked] : masks) finder->ListView1.Add(mask, {}, checked);
     }
+    // Pumps while the window is busy (as `busy` tells); false when it still is at the end of the time.
+    bool PumpWhile(bool (TFinder::*busy)() const, DWORD timeoutMs) {
+        const ULONGLONG end = GetTickCount64() + timeoutMs;
+        while ((finder.get()->*busy)()) {
+            if (GetTickCount64() > end) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump();
+        }
+        Pump();
+        return true;
+    }
     // Pumps until the search has ended.
-    bool WaitForSearch(DWORD timeoutMs = 20000) {
-        const ULONGLONG end = GetTickCount64() + timeoutMs;
-        while (finder->Searching()) {
-            if (GetTickCount64() > end) return false;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-            Pump();
-        }
-        Pump();
-        return true;
-    }
+    bool WaitForSearch(DWORD timeoutMs = 20000) { return PumpWhile(&TFinder::Searching, timeoutMs); }
     // Pumps until the deletion has ended.
-    bool WaitForDeletion(DWORD timeoutMs = 60000) {
-        const ULONGLONG end = GetTickCount64() + timeoutMs;
-        while (finder->Deleting()) {
-            if (GetTickCount64() > end) return false;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-            Pump();
-        }
-        Pump();
-        return true;
-    }
+    bool WaitForDeletion(DWORD timeoutMs = 60000) { return PumpWhile(&TFinder::Deleting, timeoutMs); }
     // N of " VozaZuzoRavir - deleted N of M" while a deletion runs; -1 otherwise.
     int DeletedSoFar() const {
         unsigned done = 0, total = 0;
@@ -554,7 +506,7 @@ TEST_F(FinderDeletingMany, RunToItsEndTheListIsEmptiedWhileTheWindowKeepsAnsweri
     int ticks = 0;
     timer.OnTimer = [&] { ++ticks; };
     timer.SetEnabled(true);
-    Pinger pinger(finder->Handle());
+    test_support::Pinger pinger(finder->Handle());
     const ULONGLONG start = GetTickCount64();
     finder->Button4Click();
     ASSERT_TRUE(WaitForDeletion(180000));
@@ -567,12 +519,12 @@ TEST_F(FinderDeletingMany, RunToItsEndTheListIsEmptiedWhileTheWindowKeepsAnsweri
     ExpectIdleTexts();
     RecordProperty("deletion_ms", static_cast<int>(took));
     RecordProperty("worst_answer_ms", static_cast<int>(pinger.Worst()));
-    std::printf("deletion of %d rows: %llu ms, worst answer %llu ms\n", kFiles + 1, took, pinger.Worst());
+    std::printf("deletion of %d rows: %llu ms, worst answer %.0f ms\n", kFiles + 1, took, pinger.Worst());
     // Loosely, and only where the deletion lasted long enough to tell.
     if (took >= 1000) {
         EXPECT_GE(pinger.Answers(), 3) << "in " << took << " ms";
         EXPECT_GE(ticks, 3);
-        EXPECT_LT(pinger.Worst(), 2000u) << "of " << took << " ms";
+        EXPECT_LT(pinger.Worst(), 2000.0) << "of " << took << " ms";
     }
 }
 
@@ -634,7 +586,7 @@ protected:
 FixtureDrive* FinderOnManyFiles::many = nullptr;
 
 TEST_F(FinderOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering) {
-    Pinger pinger(finder->Handle());
+    test_support::Pinger pinger(finder->Handle());
     const ULONGLONG start = GetTickCount64();
     finder->Button3Click();
     ASSERT_TRUE(WaitForSearch(180000));
@@ -646,11 +598,11 @@ TEST_F(FinderOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering)
     for (int i = 0; i < kFiles; ++i) ASSERT_EQ(finder->ListView2.CaptionAt(i), root + LowerAsciiLetters(Name(i)));
     RecordProperty("search_ms", static_cast<int>(took));
     RecordProperty("worst_answer_ms", static_cast<int>(pinger.Worst()));
-    std::printf("search of %d matches: %llu ms, worst answer %llu ms\n", kFiles, took, pinger.Worst());
+    std::printf("search of %d matches: %llu ms, worst answer %.0f ms\n", kFiles, took, pinger.Worst());
     // Loosely, and only where the search lasted long enough to tell.
     if (took >= 500) {
         EXPECT_GE(pinger.Answers(), 2) << "in " << took << " ms";
-        EXPECT_LT(pinger.Worst(), 2000u) << "of " << took << " ms";
+        EXPECT_LT(pinger.Worst(), 2000.0) << "of " << took << " ms";
     }
 }
 

@@ -18,6 +18,16 @@ const std::string kExe = e2e::WindowsPath(TOCKMERE_EXE);
 using palette::RectOf;
 using palette::Visible;
 
+// The palette's buttons that show a tool, with the class of the tool's window.
+struct Tool {
+    palette::Button button;
+    const char* toolClass;
+};
+const Tool kTools[] = {{palette::Planner, "TOffer1"},
+                       {palette::Monitor, "TRam1"},
+                       {palette::Cleaner, "TFinder"},
+                       {palette::Autorun, "TRegForm"}};
+
 class PaletteE2E : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(e2e::MovePointer(600, 700)); }
@@ -43,14 +53,7 @@ TEST_F(PaletteE2E, TheDiscOpensItCentredAndEachButtonShowsItsToolAndHidesIt) {
     EXPECT_NEAR((r.left + r.right) / 2, (work.left + work.right) / 2, 1);
     EXPECT_NEAR((r.top + r.bottom) / 2, (work.top + work.bottom) / 2, 1);
 
-    struct Case {
-        palette::Button button;
-        const char* toolClass;
-    } cases[] = {{palette::Planner, "TOffer1"},
-                 {palette::Monitor, "TRam1"},
-                 {palette::Cleaner, "TFinder"},
-                 {palette::Autorun, "TRegForm"}};
-    for (const Case& c : cases) {
+    for (const Tool& c : kTools) {
         HWND tool = program.WaitForWindow(c.toolClass);
         ASSERT_NE(tool, nullptr) << c.toolClass;
         if (!Visible(palette)) {
@@ -68,7 +71,7 @@ TEST_F(PaletteE2E, TheDiscOpensItCentredAndEachButtonShowsItsToolAndHidesIt) {
     ASSERT_EQ(palette::Open(program), palette);
     ASSERT_TRUE(palette::Press(palette, palette::CloseManager));
     EXPECT_TRUE(e2e::WaitUntil([&] { return !Visible(palette); }, 3000));
-    for (const Case& c : cases) EXPECT_TRUE(Visible(program.WaitForWindow(c.toolClass))) << c.toolClass;
+    for (const Tool& c : kTools) EXPECT_TRUE(Visible(program.WaitForWindow(c.toolClass))) << c.toolClass;
     EXPECT_TRUE(program.Running());
 }
 
@@ -153,14 +156,7 @@ TEST_F(PaletteE2E, OpenedByAClickItHasTheKeyboardTabReachesEveryButtonAndEnterOp
     EXPECT_EQ(reached, all);
     EXPECT_TRUE(Visible(palette)) << "Tab closed the palette";
 
-    struct Case {
-        palette::Button button;
-        const char* toolClass;
-    } cases[] = {{palette::Planner, "TOffer1"},
-                 {palette::Monitor, "TRam1"},
-                 {palette::Cleaner, "TFinder"},
-                 {palette::Autorun, "TRegForm"}};
-    for (const Case& c : cases) {
+    for (const Tool& c : kTools) {
         HWND tool = program.WaitForWindow(c.toolClass);
         ASSERT_NE(tool, nullptr) << c.toolClass;
         if (!Visible(palette)) {
@@ -180,7 +176,7 @@ TEST_F(PaletteE2E, OpenedByAClickItHasTheKeyboardTabReachesEveryButtonAndEnterOp
     ASSERT_TRUE(TabTo(palette, ButtonAt(palette, palette::CloseManager)));
     e2e::PressKey(VK_SPACE);
     EXPECT_TRUE(e2e::WaitUntil([&] { return !Visible(palette); }, 3000));
-    for (const Case& c : cases) EXPECT_TRUE(Visible(program.WaitForWindow(c.toolClass))) << c.toolClass;
+    for (const Tool& c : kTools) EXPECT_TRUE(Visible(program.WaitForWindow(c.toolClass))) << c.toolClass;
     EXPECT_TRUE(program.Running());
 }
 

@@ -233,15 +233,7 @@ TEST_F(Palette, TakesTheFocusWhenShownAndTabGoesRoundItsFiveButtons) {
         EXPECT_EQ(GetFocus(), round[i % round.size()]) << "after " << i << " Tab";
     }
     // Shift+Tab goes back.
-    INPUT shift[4]{};
-    for (INPUT& in : shift) in.type = INPUT_KEYBOARD;
-    shift[0].ki.wVk = VK_SHIFT;
-    shift[1].ki.wVk = VK_TAB;
-    shift[2].ki.wVk = VK_TAB;
-    shift[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    shift[3].ki.wVk = VK_SHIFT;
-    shift[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, shift, sizeof(INPUT));
+    e2e::PressChord(VK_SHIFT, VK_TAB);
     e2e::Pump(100);
     EXPECT_EQ(GetFocus(), round[4]);
 }
@@ -281,15 +273,7 @@ TEST_F(Palette, SpaceAndEnterPressTheFocusedButtonAndNoOtherKeyClosesThePalette)
     ShowPaletteForKeys();
     // Escape and Alt+F4 leave it open: only its buttons close it.
     PressKey(VK_ESCAPE);
-    INPUT altF4[4]{};
-    for (INPUT& in : altF4) in.type = INPUT_KEYBOARD;
-    altF4[0].ki.wVk = VK_MENU;
-    altF4[1].ki.wVk = VK_F4;
-    altF4[2].ki.wVk = VK_F4;
-    altF4[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    altF4[3].ki.wVk = VK_MENU;
-    altF4[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, altF4, sizeof(INPUT));
+    e2e::PressChord(VK_MENU, VK_F4);
     e2e::Pump(150);
     EXPECT_TRUE(Manager->Visible());
     EXPECT_FALSE(ui::Application::Get().Terminated());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 namespace e2e {
 
@@ -83,6 +84,11 @@ struct ChildSearch {
     std::vector<HWND> found;
 };
 
+BOOL CALLBACK CollectWindow(HWND w, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    return TRUE;
+}
+
 BOOL CALLBACK CollectChild(HWND w, LPARAM lp) {
     auto* s = reinterpret_cast<ChildSearch*>(lp);
     char name[64] = {};
@@ -97,6 +103,19 @@ std::vector<HWND> ProcessWindows(DWORD processId) {
     ProcessSearch search{processId, {}};
     EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::vector<HWND> MessageBoxes(DWORD processId) {
+    std::vector<HWND> windows;
+    if (processId) windows = ProcessWindows(processId);
+    else EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    std::vector<HWND> boxes;
+    for (HWND w : windows) {
+        char name[64] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (IsWindowVisible(w) && lstrcmpA(name, "#32770") == 0) boxes.push_back(w);
+    }
+    return boxes;
 }
 
 HWND FindProcessWindow(DWORD processId, const char* className) {
@@ -157,6 +176,19 @@ void PressKey(WORD virtualKey) {
     Sleep(50);
 }
 
+void PressChord(WORD held, WORD key) {
+    INPUT in[4]{};
+    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = held;
+    in[1].ki.wVk = key;
+    in[2].ki.wVk = key;
+    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    in[3].ki.wVk = held;
+    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, in, sizeof(INPUT));
+    Sleep(50);
+}
+
 bool HasFocus(HWND window) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -210,33 +242,45 @@ private:
     void* at_ = nullptr;
 };
 
-constexpr size_t kTextRoom = 33000;
+constexpr size_t kTextRoom = 33000;  // characters per text
 
-}  // namespace
-
-std::vector<std::vector<std::string>> ReadListView(HWND list, int columns) {
-    std::vector<std::vector<std::string>> rows;
+// The rows through the list's ANSI or wide messages, by the character type.
+template <typename Char>
+std::vector<std::vector<std::basic_string<Char>>> ReadRows(HWND list, int columns) {
+    constexpr bool kWide = std::is_same_v<Char, wchar_t>;
+    using Item = std::conditional_t<kWide, LVITEMW, LVITEMA>;
+    std::vector<std::vector<std::basic_string<Char>>> rows;
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    RemoteBuffer remote(list, sizeof(LVITEMA) + kTextRoom);
-    char* const remoteText = static_cast<char*>(remote.At()) + sizeof(LVITEMA);
-    std::string text(kTextRoom, '\0');
+    RemoteBuffer remote(list, sizeof(Item) + kTextRoom * sizeof(Char));
+    Char* const remoteText = reinterpret_cast<Char*>(static_cast<char*>(remote.At()) + sizeof(Item));
+    std::basic_string<Char> text(kTextRoom, Char{});
     for (int i = 0; i < count; ++i) {
-        std::vector<std::string> row;
+        std::vector<std::basic_string<Char>> row;
         for (int c = 0; c < columns; ++c) {
-            LVITEMA item{};
+            Item item{};
             item.iSubItem = c;
             item.pszText = remoteText;
             item.cchTextMax = static_cast<int>(kTextRoom);
             remote.Write(&item, sizeof item);
-            const auto length = static_cast<size_t>(std::clamp<LRESULT>(
-                SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(remote.At())), 0, kTextRoom - 1));
+            const LPARAM at = reinterpret_cast<LPARAM>(remote.At());
+            const LRESULT answer =
+                kWide ? SendMessageW(list, LVM_GETITEMTEXTW, i, at) : SendMessageA(list, LVM_GETITEMTEXTA, i, at);
+            const auto length = static_cast<size_t>(std::clamp<LRESULT>(answer, 0, kTextRoom - 1));
             // Only what the list wrote: copying the whole room per row costs milliseconds under Wine.
-            if (length) remote.Read(text.data(), length, sizeof(LVITEMA));
+            if (length) remote.Read(text.data(), length * sizeof(Char), sizeof(Item));
             row.emplace_back(text.data(), length);
         }
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ReadListView(HWND list, int columns) { return ReadRows<char>(list, columns); }
+
+std::vector<std::vector<std::wstring>> ReadListViewWide(HWND list, int columns) {
+    return ReadRows<wchar_t>(list, columns);
 }
 
 std::vector<bool> ReadListViewChecks(HWND list) {

@@ -38,6 +38,8 @@ private:
 
 HWND FindProcessWindow(DWORD processId, const char* className);
 std::vector<HWND> ProcessWindows(DWORD processId);
+// The visible message boxes (top-level dialogs) of one process, or of every process with 0.
+std::vector<HWND> MessageBoxes(DWORD processId = 0);
 
 // Polls every 20 ms until the condition holds or the time is up.
 template <typename Condition>
@@ -59,6 +61,8 @@ bool ClickAt(int x, int y);
 bool Click(HWND window);
 // A key pressed and released, as the user types it, to the focused window.
 void PressKey(WORD virtualKey);
+// A key pressed while another is held (Shift+Tab, Ctrl+V), to the focused window.
+void PressChord(WORD held, WORD key);
 // True when the window has the keyboard focus of its own thread (of any process).
 bool HasFocus(HWND window);
 
@@ -71,6 +75,8 @@ std::string TextOf(HWND window);
 // A list view of any process, read through its own messages: one vector per row,
 // the caption first, then the further columns.
 std::vector<std::vector<std::string>> ReadListView(HWND list, int columns = 1);
+// The same through the list's wide messages: the texts as the list holds them.
+std::vector<std::vector<std::wstring>> ReadListViewWide(HWND list, int columns = 1);
 // The check mark of each row.
 std::vector<bool> ReadListViewChecks(HWND list);
 // Ticks or clears a row's check mark (every row's with -1) as accessibility and

@@ -3,7 +3,6 @@
 // true path for the next logon, shows that value as it is, and starts Memsweep.exe
 // from there.
 #include <windows.h>
-#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
@@ -111,17 +110,6 @@ private:
     DWORD id_ = 0;
 };
 
-// The visible message boxes of one process.
-std::vector<HWND> MessageBoxesOf(DWORD process) {
-    std::vector<HWND> boxes;
-    for (HWND w : e2e::ProcessWindows(process)) {
-        wchar_t name[16] = {};
-        GetClassNameW(w, name, 16);
-        if (IsWindowVisible(w) && lstrcmpW(name, L"#32770") == 0) boxes.push_back(w);
-    }
-    return boxes;
-}
-
 // The message of a message box: the text of its first label that has one.
 std::wstring BoxText(HWND box) {
     for (HWND label : e2e::Children(box, "Static")) {
@@ -129,40 +117,6 @@ std::wstring BoxText(HWND box) {
         if (GetWindowTextW(label, text, 1024) > 0) return text;
     }
     return {};
-}
-
-// A list view of the program, read through its wide messages: the caption and the
-// further columns of each row, as the list shows them.
-std::vector<std::vector<std::wstring>> ReadListViewWide(HWND list, int columns) {
-    constexpr size_t kRoom = 4096;  // characters per text
-    std::vector<std::vector<std::wstring>> rows;
-    DWORD id = 0;
-    GetWindowThreadProcessId(list, &id);
-    os::UniqueKernel process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id));
-    if (!process) return rows;
-    const size_t size = sizeof(LVITEMW) + kRoom * sizeof(wchar_t);
-    void* remote = VirtualAllocEx(process.Get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (!remote) return rows;
-    auto* const remoteText = reinterpret_cast<wchar_t*>(static_cast<char*>(remote) + sizeof(LVITEMW));
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    std::wstring text(kRoom, L'\0');
-    for (int i = 0; i < count; ++i) {
-        std::vector<std::wstring> row;
-        for (int c = 0; c < columns; ++c) {
-            LVITEMW item{};
-            item.iSubItem = c;
-            item.pszText = remoteText;
-            item.cchTextMax = static_cast<int>(kRoom);
-            WriteProcessMemory(process.Get(), remote, &item, sizeof item, nullptr);
-            const auto length = static_cast<size_t>(std::clamp<LRESULT>(
-                SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(remote)), 0, kRoom - 1));
-            if (length) ReadProcessMemory(process.Get(), remoteText, text.data(), length * sizeof(wchar_t), nullptr);
-            row.emplace_back(text.data(), length);
-        }
-        rows.push_back(std::move(row));
-    }
-    VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
-    return rows;
 }
 
 // Reveals the clock, clicks its disc and then the palette's button for a tool; the
@@ -240,7 +194,7 @@ TEST_F(UnicodeFolderE2E, StartsFindsItsFilesRegistersItsTruePathAndStartsMemswee
     for (const char* window : windows) {
         HWND found = nullptr;
         e2e::WaitUntil([&] {
-            for (HWND box : MessageBoxesOf(program.Id())) {
+            for (HWND box : e2e::MessageBoxes(program.Id())) {
                 ADD_FAILURE() << "error box at start: " << BoxText(box);
                 PostMessageW(box, WM_COMMAND, IDOK, 0);
                 Sleep(200);
@@ -260,7 +214,7 @@ TEST_F(UnicodeFolderE2E, StartsFindsItsFilesRegistersItsTruePathAndStartsMemswee
     ASSERT_NE(cleaner, nullptr);
     const std::vector<HWND> lists = e2e::Children(cleaner, "SysListView32");
     ASSERT_EQ(lists.size(), 2u);
-    EXPECT_EQ(ReadListViewWide(lists[0], 1), (std::vector<std::vector<std::wstring>>{{kMask}}));
+    EXPECT_EQ(e2e::ReadListViewWide(lists[0], 1), (std::vector<std::vector<std::wstring>>{{kMask}}));
 
     // The autorun viewer shows that value as it is, under the user's run-once key.
     HWND viewer = OpenTool(program, "TRegForm", palette::Autorun);
@@ -271,7 +225,7 @@ TEST_F(UnicodeFolderE2E, StartsFindsItsFilesRegistersItsTruePathAndStartsMemswee
     ASSERT_TRUE(e2e::Click(userRunOnce));
     const std::vector<std::wstring> autostartRow = {L"Tockmere", expected};
     const auto shown = [&] {
-        const auto rows = ReadListViewWide(e2e::Children(viewer, "SysListView32").at(0), 2);
+        const auto rows = e2e::ReadListViewWide(e2e::Children(viewer, "SysListView32").at(0), 2);
         return std::find(rows.begin(), rows.end(), autostartRow) != rows.end();
     };
     EXPECT_TRUE(e2e::WaitUntil(shown, 5000)) << "the viewer does not show the autostart value as it is";
@@ -299,7 +253,7 @@ TEST_F(UnicodeFolderE2E, StartsFindsItsFilesRegistersItsTruePathAndStartsMemswee
         WaitForSingleObject(memsweep.Get(), 5000);
     }
     EXPECT_TRUE(program.Running());
-    EXPECT_TRUE(MessageBoxesOf(program.Id()).empty());
+    EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty());
 }
 
 }  // namespace

@@ -6,35 +6,14 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 driver=$2
-prefix="$build/wine-layout"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-DISPLAY=$(cat "$build/desktop/display")
-export DISPLAY
-
-finish() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    rm -rf "$prefix"
-}
-trap finish EXIT
-
-rm -rf "$prefix"
-mkdir -p "$prefix"
-wineserver -p </dev/null >/dev/null 2>&1
-wineboot -i </dev/null >/dev/null 2>&1
-find "$prefix/drive_c/users" -type l | while read -r link; do rm "$link" && mkdir "$link"; done
+. "$(dirname "$0")/../wine_prefix.sh"
+own_wine_prefix "$build" wine-layout
 # As in the tests' own prefix (tests/desktop.sh): drive Z: reaches the build tree alone.
-root="$prefix/z-root"
-mkdir -p "$root$(dirname "$build")"
-ln -s "$build" "$root$build"
-rm -f "$prefix/dosdevices/z:"
-ln -s "$root" "$prefix/dosdevices/z:"
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+limit_drive_z "$build"
 
 # Started by its path on drive Z: (as tests/desktop.sh maps it), from drive C:.
 program="Z:$(printf '%s' "$driver" | tr / '\\')"
-cd "$prefix/drive_c"
+cd "$WINEPREFIX/drive_c"
 status=0
 for dpi in 96 120 144 192; do
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1

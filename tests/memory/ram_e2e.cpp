@@ -55,21 +55,6 @@ private:
     std::set<DWORD> before_;
 };
 
-// A named __stdcall function: a lambda does not convert to one on every target.
-BOOL CALLBACK CollectMessageBox(HWND w, LPARAM lp) {
-    char name[16] = {};
-    GetClassNameA(w, name, sizeof name);
-    if (IsWindowVisible(w) && lstrcmpA(name, "#32770") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
-    return TRUE;
-}
-
-// Every visible top-level message box on the desktop, of any process.
-std::vector<HWND> MessageBoxes() {
-    std::vector<HWND> found;
-    EnumWindows(CollectMessageBox, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 HWND OpenMonitor(const e2e::Program& program) {
     HWND monitor = program.WaitForWindow("TRam1");
     HWND palette = palette::Open(program);
@@ -174,7 +159,7 @@ TEST_F(MonitorE2E, EachPressOfTheChipButtonStartsOneMoreMemsweep) {
         EXPECT_TRUE(SendMessageTimeoutA(monitor, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
     }
     EXPECT_TRUE(palette::Visible(monitor));
-    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_TRUE(e2e::MessageBoxes().empty());
 }
 
 TEST_F(MonitorE2E, WithoutMemsweepBesideItAPressDoesNothingAndShowsNothing) {
@@ -190,7 +175,7 @@ TEST_F(MonitorE2E, WithoutMemsweepBesideItAPressDoesNothingAndShowsNothing) {
         ASSERT_TRUE(e2e::Click(ChipButton(monitor)));
         Sleep(3000);
         EXPECT_TRUE(started.New().empty());
-        EXPECT_TRUE(MessageBoxes().empty());
+        EXPECT_TRUE(e2e::MessageBoxes().empty());
         EXPECT_EQ(e2e::ProcessWindows(program.Id()).size(), windows);
         EXPECT_TRUE(program.Running());
         EXPECT_TRUE(palette::Visible(monitor));

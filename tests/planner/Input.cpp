@@ -15,19 +15,6 @@ void TypeText(const std::string& text) {
     Sleep(50);
 }
 
-void PressChord(WORD held, WORD key) {
-    INPUT in[4]{};
-    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
-    in[0].ki.wVk = held;
-    in[1].ki.wVk = key;
-    in[2].ki.wVk = key;
-    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    in[3].ki.wVk = held;
-    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, in, sizeof(INPUT));
-    Sleep(50);
-}
-
 void Pump(DWORD ms) {
     const ULONGLONG end = GetTickCount64() + ms;
     do {

@@ -8,8 +8,6 @@ namespace planner_test {
 
 // Types the characters one by one, as key strokes of the focused window.
 void TypeText(const std::string& text);
-// A key pressed while another is held (Ctrl+V).
-void PressChord(WORD held, WORD key);
 
 // Dispatches this thread's messages for the time given.
 void Pump(DWORD ms);

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <thread>
@@ -17,6 +15,7 @@
 #include "tests/e2e/Driver.h"
 #include "tests/planner/Input.h"
 #include "tests/planner/PlannerE2E.h"
+#include "tests/support/BoxUser.h"
 #include "ui/Application.h"
 
 namespace {
@@ -52,47 +51,6 @@ std::ostream& operator<<(std::ostream& os, const Enabled& e) {
     return os << "time " << e.time << " minutes " << e.minutes << " open " << e.open << " box " << e.checkBox
               << " add " << e.add;
 }
-
-// A user at the error boxes of this thread while it is busy in a handler: answers
-// each box with OK until stopped, and keeps the texts the boxes showed.
-class BoxAnswerer {
-public:
-    BoxAnswerer() : windowThread_(GetCurrentThreadId()), user_([this] { Answer(); }) {}
-    std::vector<std::string> Stop() {
-        stop_ = true;
-        user_.join();
-        return texts_;
-    }
-
-private:
-    // Asks the window nothing: the window thread may be waiting in Stop, not dispatching.
-    static BOOL CALLBACK FindBox(HWND window, LPARAM found) {
-        char className[16] = {};
-        GetClassNameA(window, className, sizeof className);
-        if (!IsWindowVisible(window) || std::strcmp(className, "#32770") != 0) return TRUE;
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    void Answer() {
-        while (!stop_) {
-            HWND box = nullptr;
-            EnumThreadWindows(windowThread_, FindBox, reinterpret_cast<LPARAM>(&box));
-            if (box) {
-                char text[256] = {};
-                for (int i = 0; i < 100 && !GetDlgItemTextA(box, 0xFFFF, text, sizeof text); ++i) Sleep(10);
-                texts_.push_back(text);
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
-                for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(10);
-            }
-            Sleep(10);
-        }
-    }
-
-    DWORD windowThread_;
-    std::atomic<bool> stop_{false};
-    std::vector<std::string> texts_;
-    std::thread user_;
-};
 
 // The program's first form is its main one, and closing that ends the program; the
 // planner is a tool window, so something else must come first.
@@ -270,7 +228,7 @@ TEST_F(PlannerWindow, MinutesGoBelowZeroAndTakeTypedAndPastedText) {
         SetClipboardData(CF_TEXT, text);
         CloseClipboard();
         SendMessageA(Offer1->SpinEdit1.Handle(), EM_SETSEL, 0, -1);
-        planner_test::PressChord(VK_CONTROL, 'V');
+        e2e::PressChord(VK_CONTROL, 'V');
         Pump(100);
         EXPECT_EQ(Offer1->SpinEdit1.Text(), pasted);
         EXPECT_EQ(Offer1->SpinEdit1.Value(), value) << pasted;
@@ -356,9 +314,10 @@ TEST_F(PlannerWindow, ApplyRefusesMinutesThatAreNotAWholeNumber) {
         ShowAndFocus();
         ClickOn(Offer1->RadioButton2);
         Offer1->SpinEdit1.SetText(c.text);
-        BoxAnswerer user;
+        // A user at the error boxes of this thread while it is busy in the click's handler.
+        test_support::BoxUser user(GetCurrentThreadId(), {});
         ClickOn(Offer1->Button4);
-        const std::vector<std::string> boxes = user.Stop();
+        const std::vector<std::string> boxes = user.Stop().texts;
         if (!c.minutes) {
             EXPECT_EQ(boxes, std::vector<std::string>{"Invalid numeric input."});
             EXPECT_FALSE(Offer1->Timer1.Enabled());
