@@ -206,7 +206,7 @@ TEST(SortedRows, BatchGoesBehindEqualsAndTrackedRowsFollow) {
         ExpectSame(rows, model, "after the batch");
         for (size_t i = 0; i < c.tracked.size(); ++i)
             EXPECT_EQ(tracked[i], ids[i] < 0 ? -1 : IndexOf(model, ids[i])) << "tracked at " << c.tracked[i];
-        // The block starts are right again: a row placed by position lands there.
+        // The block starts are right again: a row placed afterwards lands where the model puts it.
         const Row late{L"gammaray", 200000};
         EXPECT_EQ(rows.Place(EntryOf(late)), ModelPlace(model, late, model.size()));
         ExpectSame(rows, model, "a row placed after the batch");
@@ -258,7 +258,9 @@ TEST(SortedRows, TakeAndInsertByPositionAtEveryPosition) {
     Model model;
     Sequence random(3);
     for (int id = 0; id < kMany; ++id) {
-        const int position = id % 5 == 0 ? static_cast<int>(model.size()) : static_cast<int>(random.Next(static_cast<uint32_t>(id) + 1));
+        // Every fifth at the end, the others anywhere.
+        const int position =
+            id % 5 == 0 ? id : static_cast<int>(random.Next(static_cast<uint32_t>(id) + 1));
         const Row r{Numbered(id), id};
         rows.Insert(position, EntryOf(r));
         model.insert(model.begin() + position, r);
@@ -329,8 +331,8 @@ TEST(SortedRows, KeepsThePlatformsOrderNotTheCodeUnits) {
         const wchar_t* first;
         const wchar_t* second;
     } pairs[] = {
-        {L"a", L"A"},      {L"apple", L"Banana"}, {L"ő", L"p"},   {L"Ő", L"p"},
-        {L"coop", L"co-op"}, {L"_x", L"10"},      {L"ä", L"ab"},  {L"file10", L"file9"},
+        {L"a", L"A"},        {L"apple", L"Banana"}, {L"ő", L"p"},  {L"Ő", L"p"},
+        {L"coop", L"co-op"}, {L"_x", L"10"},        {L"ä", L"ab"}, {L"file10", L"file9"},
     };
     for (const auto& pair : pairs) {
         const std::wstring first = pair.first, second = pair.second;
@@ -347,14 +349,15 @@ TEST(SortedRows, KeepsThePlatformsOrderNotTheCodeUnits) {
 
     // A mixed set, emoji and CJK among them, in whatever order the platform gives.
     const std::vector<std::wstring> keys = {
-        L"b",  L"B",     L"Banana", L"a",      L"A",  L"apple", L"APPLE", L"o",     L"O",
-        L"ő",  L"Ő",     L"p",      L"co-op",  L"coop", L"co'op", L"file9", L"file10", L"file09",
-        L"9",  L"10",    L"_x",     L" a",     L"a b", L"ab",   L"ae",    L"ä",     L"z",
-        L"\xD83D\xDE00", L"\xD83D\xDE01", L"Emoji \xD83D\xDE00 pair", L"日本語", L""};
+        L"b", L"B", L"Banana", L"a", L"A", L"apple", L"APPLE", L"o", L"O", L"ő", L"Ő", L"p",
+        L"co-op", L"coop", L"co'op", L"file9", L"file10", L"file09", L"9", L"10", L"_x", L" a",
+        L"a b", L"ab", L"ae", L"ä", L"z", L"日本語", L"", L"\xD83D\xDE00", L"\xD83D\xDE01",
+        L"Emoji \xD83D\xDE00 pair"};
     Sequence random(17);
     Model scrambled;
     for (size_t i = 0; i < keys.size(); ++i) scrambled.push_back({keys[i], static_cast<int>(i)});
-    for (size_t i = scrambled.size(); i > 1; --i) std::swap(scrambled[i - 1], scrambled[random.Next(static_cast<uint32_t>(i))]);
+    for (size_t i = scrambled.size(); i > 1; --i)
+        std::swap(scrambled[i - 1], scrambled[random.Next(static_cast<uint32_t>(i))]);
     ui::SortedRows rows;
     for (const Row& r : scrambled) rows.Place(EntryOf(r));
     Model model = scrambled;
