@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 
 #include "system/Text.h"
 #include "ui/WindowText.h"
@@ -13,14 +12,6 @@
 namespace ui {
 
 namespace {
-
-// A block is split in two once it grows beyond this; blocks of a few hundred rows
-// keep both the shift inside a block and the number of block starts small.
-constexpr size_t kBlockLimit = 512;
-
-// The platform's locale compare on the wide text: for every caption the ANSI code
-// page holds, the order lstrcmpA gives; for every other, still one order.
-bool Before(const std::wstring& a, const std::wstring& b) { return lstrcmpW(a.c_str(), b.c_str()) < 0; }
 
 // Asks the control to deliver the flush the list posted to itself; one per list window class.
 UINT FlushMessage() {
@@ -43,191 +34,6 @@ void CopyText(const std::wstring& text, wchar_t* to, int room) {
 }
 
 }  // namespace
-
-// ---- the rows ----
-
-std::pair<size_t, size_t> ListView::Rows::Locate(int position) const {
-    const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
-    const size_t block = static_cast<size_t>(after - starts_.begin()) - 1;
-    return {block, static_cast<size_t>(position - starts_[block])};
-}
-
-ListRow& ListView::Rows::At(int position) {
-    const auto [block, index] = Locate(position);
-    return blocks_[block][index].row;
-}
-
-const ListRow& ListView::Rows::At(int position) const {
-    const auto [block, index] = Locate(position);
-    return blocks_[block][index].row;
-}
-
-const std::wstring& ListView::Rows::KeyAt(int position) const {
-    const auto [block, index] = Locate(position);
-    return blocks_[block][index].key;
-}
-
-void ListView::Rows::Insert(int position, Entry row) {
-    if (blocks_.empty()) {
-        blocks_.emplace_back();
-        starts_.push_back(0);
-    }
-    size_t block = 0, index = 0;
-    if (position == count_) {
-        block = blocks_.size() - 1;
-        index = blocks_[block].size();
-    } else {
-        std::tie(block, index) = Locate(position);
-    }
-    std::vector<Entry>& rows = blocks_[block];
-    rows.insert(rows.begin() + static_cast<ptrdiff_t>(index), std::move(row));
-    ++count_;
-    for (size_t later = block + 1; later < starts_.size(); ++later) ++starts_[later];
-    if (rows.size() > kBlockLimit) {
-        const size_t half = rows.size() / 2;
-        std::vector<Entry> upper(std::make_move_iterator(rows.begin() + static_cast<ptrdiff_t>(half)),
-                                 std::make_move_iterator(rows.end()));
-        rows.erase(rows.begin() + static_cast<ptrdiff_t>(half), rows.end());
-        blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(block) + 1, std::move(upper));
-        starts_.insert(starts_.begin() + static_cast<ptrdiff_t>(block) + 1,
-                       starts_[block] + static_cast<int>(half));
-    }
-}
-
-ListView::Entry ListView::Rows::Take(int position) {
-    const auto [block, index] = Locate(position);
-    std::vector<Entry>& rows = blocks_[block];
-    Entry row = std::move(rows[index]);
-    rows.erase(rows.begin() + static_cast<ptrdiff_t>(index));
-    --count_;
-    for (size_t later = block + 1; later < starts_.size(); ++later) --starts_[later];
-    if (rows.empty()) {
-        blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(block));
-        starts_.erase(starts_.begin() + static_cast<ptrdiff_t>(block));
-    }
-    return row;
-}
-
-void ListView::Rows::CountStarts() {
-    starts_.resize(blocks_.size());
-    int start = 0;
-    for (size_t b = 0; b < blocks_.size(); ++b) {
-        starts_[b] = start;
-        start += static_cast<int>(blocks_[b].size());
-    }
-    count_ = start;
-}
-
-void ListView::Rows::InsertSorted(std::vector<Entry> rows, std::initializer_list<int*> tracked) {
-    // Tracked rows by block and index while the block starts are not kept.
-    struct Mark {
-        int* position;
-        size_t block, index;
-    };
-    std::vector<Mark> marks;
-    for (int* p : tracked)
-        if (*p >= 0 && *p < count_) {
-            const auto [block, index] = Locate(*p);
-            marks.push_back({p, block, index});
-        }
-    for (Entry& row : rows) {
-        if (blocks_.empty()) {
-            blocks_.emplace_back();
-            blocks_.back().push_back(std::move(row));
-            continue;
-        }
-        // The last block that starts with a key not after this one (or the first):
-        // the upper bound of the key lies in it.
-        const auto later = std::upper_bound(
-            blocks_.begin(), blocks_.end(), row.key,
-            [](const std::wstring& k, const std::vector<Entry>& b) { return Before(k, b.front().key); });
-        const size_t block = later == blocks_.begin() ? 0 : static_cast<size_t>(later - blocks_.begin()) - 1;
-        std::vector<Entry>& entries = blocks_[block];
-        const size_t index = static_cast<size_t>(
-            std::upper_bound(entries.begin(), entries.end(), row.key,
-                             [](const std::wstring& k, const Entry& r) { return Before(k, r.key); }) -
-            entries.begin());
-        entries.insert(entries.begin() + static_cast<ptrdiff_t>(index), std::move(row));
-        for (Mark& m : marks)
-            if (m.block == block && m.index >= index) ++m.index;
-        if (entries.size() > kBlockLimit) {
-            const size_t half = entries.size() / 2;
-            std::vector<Entry> upper(std::make_move_iterator(entries.begin() + static_cast<ptrdiff_t>(half)),
-                                     std::make_move_iterator(entries.end()));
-            entries.erase(entries.begin() + static_cast<ptrdiff_t>(half), entries.end());
-            blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(block) + 1, std::move(upper));
-            for (Mark& m : marks) {
-                if (m.block == block && m.index >= half) {
-                    m.block = block + 1;
-                    m.index -= half;
-                } else if (m.block > block) {
-                    ++m.block;
-                }
-            }
-        }
-    }
-    CountStarts();
-    for (const Mark& m : marks) *m.position = starts_[m.block] + static_cast<int>(m.index);
-}
-
-void ListView::Rows::EraseIf(const std::function<bool(int position)>& doomed, std::initializer_list<int*> tracked) {
-    std::vector<int> before(tracked.size());
-    std::transform(tracked.begin(), tracked.end(), before.begin(), [](int* p) { return *p; });
-    for (int* p : tracked) *p = -1;
-    int position = 0, kept = 0;
-    std::vector<std::vector<Entry>> blocks;
-    for (std::vector<Entry>& block : blocks_) {
-        std::vector<Entry> keep;
-        for (Entry& row : block) {
-            if (!doomed(position)) {
-                size_t i = 0;
-                for (int* p : tracked) {
-                    if (before[i] == position) *p = kept;
-                    ++i;
-                }
-                keep.push_back(std::move(row));
-                ++kept;
-            }
-            ++position;
-        }
-        if (!keep.empty()) blocks.push_back(std::move(keep));
-    }
-    blocks_ = std::move(blocks);
-    CountStarts();
-}
-
-void ListView::Rows::Clear() {
-    blocks_.clear();
-    starts_.clear();
-    count_ = 0;
-}
-
-int ListView::Rows::UpperBound(const std::wstring& key) const {
-    // Every row sorting after the key lies in or after the first block that starts after it.
-    const auto later = std::upper_bound(
-        blocks_.begin(), blocks_.end(), key,
-        [](const std::wstring& k, const std::vector<Entry>& b) { return Before(k, b.front().key); });
-    if (later == blocks_.begin()) return 0;
-    const size_t block = static_cast<size_t>(later - blocks_.begin()) - 1;
-    const std::vector<Entry>& rows = blocks_[block];
-    const auto at = std::upper_bound(rows.begin(), rows.end(), key,
-                                     [](const std::wstring& k, const Entry& r) { return Before(k, r.key); });
-    return starts_[block] + static_cast<int>(at - rows.begin());
-}
-
-int ListView::Rows::LowerBound(const std::wstring& key) const {
-    const auto first = std::lower_bound(
-        blocks_.begin(), blocks_.end(), key,
-        [](const std::vector<Entry>& b, const std::wstring& k) { return Before(b.back().key, k); });
-    if (first == blocks_.end()) return count_;
-    const size_t block = static_cast<size_t>(first - blocks_.begin());
-    const std::vector<Entry>& rows = blocks_[block];
-    const auto at = std::lower_bound(rows.begin(), rows.end(), key,
-                                     [](const Entry& r, const std::wstring& k) { return Before(r.key, k); });
-    return starts_[block] + static_cast<int>(at - rows.begin());
-}
-
-// ---- the control ----
 
 ListView::ListView(Form& owner, const Bounds& place, std::vector<ListColumn> columns, ListOptions options)
     : Control(owner, place), columns_(std::move(columns)), options_(options) {
@@ -283,14 +89,9 @@ void ListView::Moved(int from, int to) {
 }
 
 int ListView::PutInOrder(ListRow row, int previous) {
-    Entry entry{.key = Widen(row.caption), .row = std::move(row)};
-    int position = previous >= 0 ? previous : rows_.Count();
-    if (options_.sorted) {
-        // Rows of equal caption keep the order they had: a new row goes behind them,
-        // a row whose caption changed stays where it was among them.
-        const int last = rows_.UpperBound(entry.key);
-        position = previous < 0 ? last : std::clamp(previous, rows_.LowerBound(entry.key), last);
-    }
+    SortedRows::Entry entry{.key = Widen(row.caption), .row = std::move(row)};
+    if (options_.sorted) return rows_.Place(std::move(entry), previous);
+    const int position = previous >= 0 ? previous : rows_.Count();
     rows_.Insert(position, std::move(entry));
     return position;
 }
@@ -345,9 +146,10 @@ void ListView::AddRows(std::vector<ListRow> rows) {
     if (!options_.sorted) {
         for (ListRow& row : rows) Moved(-1, PutInOrder(std::move(row)));
     } else {
-        std::vector<Entry> entries;
+        std::vector<SortedRows::Entry> entries;
         entries.reserve(rows.size());
-        for (ListRow& row : rows) entries.push_back(Entry{.key = Widen(row.caption), .row = std::move(row)});
+        for (ListRow& row : rows)
+            entries.push_back(SortedRows::Entry{.key = Widen(row.caption), .row = std::move(row)});
         rows_.InsertSorted(std::move(entries), {&selected_, &focused_, &editing_});
     }
     EndChange();

@@ -8,12 +8,11 @@
 // in that order. Check marks, further columns and the selection go with their row.
 #pragma once
 #include <functional>
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ui/Control.h"
+#include "ui/SortedRows.h"
 
 namespace ui {
 
@@ -30,12 +29,6 @@ struct ListOptions {
     bool sorted = true;
     // The list keeps its designed width whatever asks to change it.
     bool fixedWidth = false;
-};
-
-struct ListRow {
-    std::string caption;
-    std::vector<std::string> columns;  // the second column on
-    bool checked = false;
 };
 
 class ListView : public Control {
@@ -92,45 +85,11 @@ public:
     void ApplyDpi() override;
 
 private:
-    // A row with its caption in UTF-16, the form that is compared and shown.
-    struct Entry {
-        std::wstring key;
-        ListRow row;
-    };
-
-    // The rows in order, in blocks of a few hundred, so that adding or moving one row
-    // shifts one block and a handful of block starts, not the whole list.
-    class Rows {
-    public:
-        int Count() const { return count_; }
-        ListRow& At(int position);
-        const ListRow& At(int position) const;
-        const std::wstring& KeyAt(int position) const;
-        void Insert(int position, Entry row);
-        // Each row behind those of equal key, in one pass; the tracked positions
-        // (-1: none) follow their rows.
-        void InsertSorted(std::vector<Entry> rows, std::initializer_list<int*> tracked);
-        // Drops the rows whose position `doomed` names; the tracked positions follow
-        // their rows, or become -1 when theirs was dropped.
-        void EraseIf(const std::function<bool(int position)>& doomed, std::initializer_list<int*> tracked);
-        Entry Take(int position);
-        void Clear();
-        // First position whose caption sorts after / not before `key`.
-        int UpperBound(const std::wstring& key) const;
-        int LowerBound(const std::wstring& key) const;
-
-    private:
-        std::pair<size_t, size_t> Locate(int position) const;
-        void CountStarts();
-        std::vector<std::vector<Entry>> blocks_;
-        std::vector<int> starts_;  // position of each block's first row
-        int count_ = 0;
-    };
-
     LRESULT SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void CheckPosition(int position) const;
-    // Puts a row in its place and returns that place; with `previous` it is a row
-    // taken out there, which stays behind rows of equal caption that stood before it.
+    // Puts a row in its place and returns that place; with `previous` it is a row taken
+    // out there, which in a sorted list stays behind rows of equal caption that stood
+    // before it, and otherwise goes back there.
     int PutInOrder(ListRow row, int previous = -1);
     // A row left `from` and/or arrived at `to` (-1: none): the tracked rows follow.
     void Moved(int from, int to);
@@ -150,7 +109,7 @@ private:
 
     std::vector<ListColumn> columns_;
     ListOptions options_;
-    Rows rows_;
+    SortedRows rows_;
     bool stale_ = false;         // the control has not yet been told of a change
     int updating_ = 0;           // BeginUpdate calls not yet ended
     int selected_ = -1;          // while stale, the positions the selection and focus
