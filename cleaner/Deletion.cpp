@@ -12,33 +12,23 @@
 
 namespace {
 
-constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
-
-wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-
-bool SameLetters(std::wstring_view text, std::wstring_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (Upper(text[i]) != upper[i]) return false;
-    return true;
-}
-
 // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with any extension and with spaces
 // before it: names the ordinary rules turn into a device.
 bool IsDeviceName(std::wstring_view part) {
     std::wstring_view base = part.substr(0, part.find(L'.'));
     while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
+    if (base.size() != 3 && base.size() != 4) return false;
+    const std::wstring upper = UpperCase(base);
     for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL"})
-        if (SameLetters(base, device)) return true;
-    if (base.size() == 4 && base[3] >= L'1' && base[3] <= L'9')
-        return SameLetters(base.substr(0, 3), L"COM") || SameLetters(base.substr(0, 3), L"LPT");
-    return false;
+        if (upper == device) return true;
+    return upper.size() == 4 && upper[3] >= L'1' && upper[3] <= L'9' &&
+           (upper.starts_with(L"COM") || upper.starts_with(L"LPT"));
 }
 
 // The long form without its prefix, when the ordinary rules read it unchanged.
 bool OrdinaryForm(const std::wstring& longForm, std::wstring& ordinary) {
-    if (!longForm.starts_with(kLongPrefix)) return false;
-    ordinary = longForm.substr(kLongPrefix.size());
+    if (!longForm.starts_with(kLongPathPrefix)) return false;
+    ordinary = longForm.substr(kLongPathPrefix.size());
     // "X:\" and at least one part; UNC and device paths are not the shell's here.
     if (ordinary.size() < 4 || ordinary[1] != L':' || ordinary[2] != L'\\') return false;
     if (ordinary.size() >= MAX_PATH) return false;

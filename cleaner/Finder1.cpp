@@ -28,6 +28,14 @@ constexpr auto kShowEvery = std::chrono::milliseconds(500);
 // The pace of takes while the window keeps up: the caption's progress, at most.
 constexpr DWORD kWorkerInterval = 100;
 
+// Unticked rows of one column, one for each caption.
+std::vector<ui::ListRow> AsRows(std::vector<std::string> captions) {
+    std::vector<ui::ListRow> rows;
+    rows.reserve(captions.size());
+    for (std::string& caption : captions) rows.push_back(ui::ListRow{std::move(caption), {}, false});
+    return rows;
+}
+
 }  // namespace
 
 TFinder::TFinder()
@@ -76,10 +84,7 @@ void TFinder::FormCreate() {
 
 void TFinder::LoadMasks() {
     const MaskFileContent content = ReadMaskFile(programDirectory_ + "mask.txt");
-    std::vector<ui::ListRow> rows;
-    rows.reserve(content.lines.size());
-    for (const std::string& line : content.lines) rows.push_back(ui::ListRow{line, {}, false});
-    ListView1.AddRows(std::move(rows));
+    ListView1.AddRows(AsRows(content.lines));
     if (content.error != 0 && content.error != 2) saveMasks_ = false;
     if (content.error != 0) throw TextFileError(content.error);
 }
@@ -184,11 +189,8 @@ bool TFinder::TakeFound() {
     do {
         JunkSearch::Batch batch = search_->Take(kPortion);
         if (batch.paths.empty()) break;
-        std::vector<ui::ListRow> rows;
-        rows.reserve(batch.paths.size());
-        for (std::string& path : batch.paths) rows.push_back(ui::ListRow{std::move(path), {}, false});
-        taken += rows.size();
-        ListView2.AddRows(std::move(rows));
+        taken += batch.paths.size();
+        ListView2.AddRows(AsRows(std::move(batch.paths)));
     } while (Clock::now() - start < kTakeBudget);
     // The walk may run ahead of the list by about a second of the window's work.
     takenSince_ += taken;
@@ -206,7 +208,7 @@ void TFinder::ShowFound() {
     ListView2.Update();
     // The caption, not the list's column header: setting a header costs the list
     // view a redraw of all rows, far too slow to repeat while they come in.
-    SetCaption(std::string(kCaption) + " - " + ProgressText(search_->Take(0).progress));
+    SetCaption(std::string(kCaption) + " - " + ProgressText(search_->Progress()));
     shownAt_ = Clock::now();
 }
 
@@ -225,13 +227,7 @@ void TFinder::EndSearch(bool takeTheRest) {
     ui::SetScreenCursor(ui::ScreenCursor::Default);
     Button3.SetCaption("Find NOW");
     Button4.SetEnabled(true);
-    if (takeTheRest) {
-        JunkSearch::Batch rest = search_->Take();
-        std::vector<ui::ListRow> rows;
-        rows.reserve(rest.paths.size());
-        for (std::string& path : rest.paths) rows.push_back(ui::ListRow{std::move(path), {}, false});
-        ListView2.AddRows(std::move(rows));
-    }
+    if (takeTheRest) ListView2.AddRows(AsRows(search_->Take().paths));
     ListView2.EndUpdate();
     SetCaption(kCaption);
     search_.reset();

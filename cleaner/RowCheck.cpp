@@ -14,8 +14,6 @@ std::size_t Utf16Length(std::string_view utf8) {
     return units;
 }
 
-constexpr std::size_t kLongPrefix = 4;  // "\\?\"
-
 }  // namespace
 
 std::string LowerAsciiLetters(std::string_view path) {
@@ -29,7 +27,7 @@ RowProblem TextProblem(std::string_view row) {
     if (row.find_first_of("*?") != std::string_view::npos) return RowProblem::Wildcard;
     const bool letter = !row.empty() && ((row[0] >= 'A' && row[0] <= 'Z') || (row[0] >= 'a' && row[0] <= 'z'));
     if (row.size() < 4 || !letter || row[1] != ':' || row[2] != '\\' || row[3] == '\\') return RowProblem::NotAbsolute;
-    if (kLongPrefix + Utf16Length(row) > kLongestPath) return RowProblem::TooLong;
+    if (kLongPathPrefix.size() + Utf16Length(row) > kLongestPath) return RowProblem::TooLong;
     return RowProblem::None;
 }
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-// The platform's path limit in UTF-16 units, the long form's "\\?\" included.
-constexpr std::size_t kLongestPath = 32767;
+#include "system/Text.h"  // kLongestPath: a row's long form must fit it
 
 // The letters A-Z turned into a-z; every other byte, those of UTF-8 sequences
 // included, stays.

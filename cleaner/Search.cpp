@@ -90,6 +90,11 @@ JunkSearch::Batch JunkSearch::Take(std::size_t most) {
     return batch;
 }
 
+SearchProgress JunkSearch::Progress() {
+    std::lock_guard lock(mutex_);
+    return found_;
+}
+
 std::size_t JunkSearch::Waiting() {
     std::lock_guard lock(mutex_);
     return pending_.size();

@@ -40,6 +40,8 @@ public:
     Batch Take(std::size_t most = static_cast<std::size_t>(-1));
     // Paths found and not yet taken.
     std::size_t Waiting();
+    // Any thread: the walk's counts so far.
+    SearchProgress Progress();
     // Window thread: how many paths the window takes in about a second; the walk
     // waits while more than that are waiting (never fewer than a floor).
     void SetTakenPerSecond(std::size_t rows);

@@ -64,6 +64,11 @@ struct FileTraits {
     static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
     static void Close(Type h) noexcept { CloseHandle(h); }
 };
+struct LibraryTraits {  // a module this program loaded itself
+    using Type = HMODULE;
+    static Type Invalid() noexcept { return nullptr; }
+    static void Close(Type h) noexcept { FreeLibrary(h); }
+};
 struct KernelTraits {  // process, thread, token: null when absent
     using Type = HANDLE;
     static Type Invalid() noexcept { return nullptr; }
@@ -80,6 +85,7 @@ using UniqueKey = Owned<KeyTraits>;
 using UniqueFind = Owned<FindTraits>;
 using UniqueFile = Owned<FileTraits>;
 using UniqueKernel = Owned<KernelTraits>;
+using UniqueLibrary = Owned<LibraryTraits>;
 
 // A screen or memory DC taken for one drawing job.
 class ScreenDC {

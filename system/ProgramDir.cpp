@@ -4,20 +4,13 @@
 
 #include "system/Text.h"
 
-namespace {
-
-// A path is at most 32,767 characters; the buffer never needs to grow past that.
-constexpr DWORD kLongestPath = 32768;
-
-}  // namespace
-
 std::string ProgramFile(unsigned long firstRoom) {
     // The call cuts the path to the buffer without saying how long it is: grow the
     // buffer until the whole path and its zero fit.
     std::wstring path(firstRoom ? firstRoom : 1, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size() || path.size() >= kLongestPath) {
+        if (length < path.size() || path.size() > kLongestPath) {  // room for the longest path and its zero
             path.resize(length < path.size() ? length : path.size());
             return Narrow(path);
         }

@@ -39,6 +39,16 @@ std::wstring ResolvedParts(std::wstring_view rest) {
     return out;
 }
 
+// What the platform makes of a path by its ordinary rules: for "." and "c:." the
+// current directory, of the process or of that drive.
+std::wstring FullPath(const std::wstring& path) {
+    DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    std::wstring full(size, L'\0');
+    size = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    full.resize(size);
+    return full;
+}
+
 bool IsDriveRoot(std::wstring_view path) {
     return path.size() >= 3 && path[1] == L':' && IsSeparator(path[2]) &&
            ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
@@ -113,36 +123,26 @@ std::optional<std::string> ToAnsi(std::string_view utf8) {
 
 std::wstring LongPath(std::string_view path) {
     std::wstring wide = Widen(path);
-    constexpr std::wstring_view kPrefix = L"\\\\?\\";
-    if (wide.starts_with(kPrefix)) return wide;
+    if (wide.starts_with(kLongPathPrefix)) return wide;
     if (wide.size() >= 2 && IsSeparator(wide[0]) && IsSeparator(wide[1])) {
         // \\server\share\... : the server and share stay, the rest is resolved.
-        return std::wstring(kPrefix) + L"UNC\\" + ResolvedParts(std::wstring_view(wide).substr(2));
+        return std::wstring(kLongPathPrefix) + L"UNC\\" + ResolvedParts(std::wstring_view(wide).substr(2));
     }
     if (!IsDriveRoot(wide)) {
         // Relative or drive-relative: only the platform knows the current directory.
         // Its rules would drop a trailing dot or space, so only the directory part
         // goes through it.
-        DWORD size = GetFullPathNameW(L".", 0, nullptr, nullptr);
-        std::wstring current(size, L'\0');
-        size = GetFullPathNameW(L".", size, current.data(), nullptr);
-        current.resize(size);
         if (wide.size() >= 2 && wide[1] == L':') {
             // "c:name" is relative to that drive's current directory.
-            const std::wstring drive = wide.substr(0, 2) + L".";
-            size = GetFullPathNameW(drive.c_str(), 0, nullptr, nullptr);
-            current.assign(size, L'\0');
-            size = GetFullPathNameW(drive.c_str(), size, current.data(), nullptr);
-            current.resize(size);
-            wide = current + L"\\" + wide.substr(2);
+            wide = FullPath(wide.substr(0, 2) + L".") + L"\\" + wide.substr(2);
         } else if (!wide.empty() && IsSeparator(wide[0])) {
-            wide = current.substr(0, 2) + wide;  // rooted on the current drive
+            wide = FullPath(L".").substr(0, 2) + wide;  // rooted on the current drive
         } else {
-            wide = current + L"\\" + wide;
+            wide = FullPath(L".") + L"\\" + wide;
         }
-        if (!IsDriveRoot(wide)) return std::wstring(kPrefix) + wide;
+        if (!IsDriveRoot(wide)) return std::wstring(kLongPathPrefix) + wide;
     }
     std::wstring root = wide.substr(0, 2);
     std::wstring rest = ResolvedParts(std::wstring_view(wide).substr(3));
-    return std::wstring(kPrefix) + root + L"\\" + rest;
+    return std::wstring(kLongPathPrefix) + root + L"\\" + rest;
 }

@@ -2,6 +2,7 @@
 // take UTF-16. These are the only conversions between the two, and between them
 // and the ANSI code page that stored files may use.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ std::string FromAnsi(std::string_view bytes);
 // UTF-8 to the ANSI code page, or nothing when a character has no exact place in
 // it: the platform's best fit ("ő" as "o") would store a different text.
 std::optional<std::string> ToAnsi(std::string_view utf8);
+
+// What starts the long form of a path, and the platform's limit for one in UTF-16
+// units, the prefix included.
+inline constexpr std::wstring_view kLongPathPrefix = L"\\\\?\\";
+inline constexpr std::size_t kLongestPath = 32767;
 
 // The "\\?\" form of a path, for every file call on a path the program found or
 // the user typed: no MAX_PATH limit, and a trailing dot or space stays part of the

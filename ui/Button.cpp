@@ -12,6 +12,7 @@
 #include "ui/Dpi.h"
 #include "ui/Form.h"
 #include "ui/PictureScale.h"
+#include "ui/WindowText.h"
 
 namespace ui {
 
@@ -47,11 +48,9 @@ int GlyphAndTextWidth(HWND button, int part, int dpi) {
         glyph.cx = std::max(SystemMetric(SM_CXMENUCHECK, dpi), ScaledLength(13, dpi));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.Get(), &metrics);
-    const int length = GetWindowTextLengthW(button);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    GetWindowTextW(button, text.data(), length + 1);
+    const std::wstring text = WideWindowText(button);
     SIZE extent{};
-    GetTextExtentPoint32W(dc.Get(), text.c_str(), length, &extent);
+    GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
     return glyph.cx + metrics.tmAveCharWidth / 2 + extent.cx + 2 * ScaledLength(1, dpi);
 }
 

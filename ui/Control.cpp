@@ -47,9 +47,7 @@ int Control::Scale(int length) const { return owner_.Scale(length); }
 
 void Control::UseOwnFont(const FontSpec& f) {
     ownFontDesign_ = f;
-    ownFont_.Reset(CreateFontW(ScaledLength(f.height, Dpi()), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Widen(f.name).c_str()));
+    ownFont_ = DesignFont(f, Dpi());
     if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/Dpi.h"
 
 #include "system/Handle.h"
+#include "system/Text.h"
 #include "ui/PictureScale.h"
 
 namespace ui {
@@ -67,6 +68,12 @@ LOGFONTW StatusFont(int dpi) {
     // Before Windows 10 every window has the system's dpi, which this font is for.
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     return metrics.lfStatusFont;
+}
+
+UniqueFont DesignFont(const FontSpec& f, int dpi) {
+    return UniqueFont(CreateFontW(ScaledLength(f.height, dpi), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                                  FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  DEFAULT_PITCH | FF_DONTCARE, Widen(f.name).c_str()));
 }
 
 Bounds ScaledBounds(const Bounds& design, int dpi) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include "ui/Handle.h"
 #include "ui/Types.h"
 
 namespace ui {
@@ -29,6 +30,9 @@ void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 
 // The font the system gives tooltips and status bars, at `dpi`.
 LOGFONTW StatusFont(int dpi);
+
+// A font of a design (its height in 96-dpi pixels) made for `dpi`.
+UniqueFont DesignFont(const FontSpec& design, int dpi);
 
 // A design's place or size at `dpi`: each of the four scaled on its own, so controls
 // of equal size stay equal.

@@ -25,11 +25,11 @@ std::string NetworkName(const std::wstring& device) {
     if (length == 0) return {};
     std::wstring system(length, L'\0');
     system.resize(GetSystemDirectoryW(system.data(), length));
-    HMODULE mpr = LoadLibraryW((system + L"\\mpr.dll").c_str());
+    const UniqueLibrary mpr(LoadLibraryW((system + L"\\mpr.dll").c_str()));
     if (!mpr) return {};
     std::string name;
     if (auto get = reinterpret_cast<GetConnection>(
-            reinterpret_cast<void*>(GetProcAddress(mpr, "WNetGetConnectionW")))) {
+            reinterpret_cast<void*>(GetProcAddress(mpr.Get(), "WNetGetConnectionW")))) {
         // The size counts characters; a name longer than the first guess gives the size it needs.
         DWORD size = MAX_PATH;
         std::wstring buffer(size, L'\0');
@@ -40,7 +40,6 @@ std::string NetworkName(const std::wstring& device) {
         }
         if (result == NO_ERROR) name = Narrow(buffer.c_str());
     }
-    FreeLibrary(mpr);
     return name;
 }
 

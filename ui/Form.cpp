@@ -98,12 +98,7 @@ Form::Form(const FormDesign& d)
 
 int Form::Scale(int length) const { return ScaledLength(length, dpi_); }
 
-void Form::MakeFont() {
-    const FontSpec& f = fontDesign_;
-    font_.Reset(CreateFontW(ScaledLength(f.height, dpi_), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                            FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_DONTCARE, Widen(f.name).c_str()));
-}
+void Form::MakeFont() { font_ = DesignFont(fontDesign_, dpi_); }
 
 SIZE Form::FrameSize(int dpi) const {
     RECT frame{0, 0, ScaledLength(clientWidth_, dpi), ScaledLength(clientHeight_, dpi)};

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "system/Text.h"
+#include "ui/WindowText.h"
 #include "ui/Form.h"
 
 namespace ui {
@@ -44,7 +44,7 @@ GroupBox::GroupBox(Form& owner, const Bounds& place, const std::string& caption)
 }
 
 RECT GroupBox::CaptionRect(HDC dc) const {
-    const std::wstring text = Widen(Caption());
+    const std::wstring text = WideWindowText(window_);
     if (text.empty()) return {};
     RECT r{Scale(kCaptionInset), 0, Scale(kCaptionInset), 0};
     DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
@@ -93,7 +93,7 @@ void GroupBox::Paint(HDC dc) {
 
     if (caption.right <= caption.left) return;
     // Drawn as it was measured: the theme's own text call may space the letters otherwise.
-    const std::wstring text = Widen(Caption());
+    const std::wstring text = WideWindowText(window_);
     RECT at = caption;
     COLORREF color = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     if (theme) GetThemeColor(theme, BP_GROUPBOX, enabled ? GBS_NORMAL : GBS_DISABLED, TMT_TEXTCOLOR, &color);

@@ -15,6 +15,7 @@ using os::UniqueFont;
 using os::UniquePen;
 using os::UniqueIcon;
 using os::UniqueKey;
+using os::UniqueLibrary;
 using os::UniqueKernel;
 using os::UniqueWindow;
 }  // namespace ui

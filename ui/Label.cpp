@@ -1,8 +1,8 @@
 #include "ui/Label.h"
 
-#include "system/Text.h"
 #include "ui/Form.h"
 #include "ui/GroupBox.h"
+#include "ui/WindowText.h"
 
 namespace ui {
 
@@ -38,7 +38,7 @@ void Label::SetText(const std::string& text) {
 
 void Label::FitToText() {
     // Measured as the static control draws it: the wide text in the label's font.
-    const std::wstring text = Widen(Caption());
+    const std::wstring text = WideWindowText(window_);
     ScreenDC screen(window_);
     Selected font(screen.Get(), Font());
     RECT r{0, 0, 0, 0};

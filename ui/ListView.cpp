@@ -25,14 +25,6 @@ bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start)
                           start.c_str(), static_cast<int>(start.size())) == CSTR_EQUAL;
 }
 
-// Copies as much of the text as the room (the zero included) holds.
-void CopyText(const std::wstring& text, wchar_t* to, int room) {
-    if (room <= 0) return;
-    const std::wstring_view fitting = FittingStart(text, static_cast<size_t>(room) - 1);
-    fitting.copy(to, fitting.size());
-    to[fitting.size()] = L'\0';
-}
-
 }  // namespace
 
 ListView::ListView(Form& owner, const Bounds& place, std::vector<ListColumn> columns, ListOptions options)
@@ -308,9 +300,9 @@ LRESULT ListView::GetDispInfo(NMHDR* header) {
     const ListRow& row = rows_.At(item.iItem);
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
         if (item.iSubItem == 0)
-            CopyText(rows_.KeyAt(item.iItem), item.pszText, item.cchTextMax);
+            CopyFitting(rows_.KeyAt(item.iItem), item.pszText, static_cast<size_t>(item.cchTextMax));
         else if (static_cast<size_t>(item.iSubItem) <= row.columns.size())
-            CopyText(Widen(row.columns[item.iSubItem - 1]), item.pszText, item.cchTextMax);
+            CopyFitting(Widen(row.columns[item.iSubItem - 1]), item.pszText, static_cast<size_t>(item.cchTextMax));
         else
             item.pszText[0] = L'\0';
     }

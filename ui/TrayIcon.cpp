@@ -27,10 +27,7 @@ void TrayIcon::Add(const std::string& tip) {
                                                 SystemMetric(SM_CYSMICON, owner_.Dpi()), LR_SHARED));
     // The first form's tip field holds 64 units, the zero included; the record's own is longer.
     constexpr size_t kTipRoom = 64;
-    const std::wstring wide = Widen(tip);
-    const std::wstring_view fitting = FittingStart(wide, kTipRoom - 1);
-    fitting.copy(data_.szTip, fitting.size());
-    data_.szTip[fitting.size()] = L'\0';
+    CopyFitting(Widen(tip), data_.szTip, kTipRoom);
     Shell_NotifyIconW(NIM_ADD, &data_);
     added_ = true;
 }

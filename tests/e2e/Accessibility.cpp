@@ -3,6 +3,8 @@
 #include <initguid.h>
 #include <oleacc.h>
 
+#include "system/Handle.h"
+
 namespace e2e {
 
 namespace {
@@ -73,16 +75,15 @@ bool PlatformKeepsAnnotations() {
         if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                     reinterpret_cast<void**>(&props))))
             return false;
-        HWND probe = CreateWindowExW(0, L"STATIC", L"unannotated", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                     nullptr, nullptr);
+        const os::UniqueWindow probe(CreateWindowExW(0, L"STATIC", L"unannotated", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                                     nullptr, nullptr, nullptr));
         bool kept = false;
         if (probe) {
-            if (SUCCEEDED(props->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+            if (SUCCEEDED(props->SetHwndPropStr(probe.Get(), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                                 PROPID_ACC_NAME, L"annotated")))
-                kept = PlatformAccessibleName(probe) == "annotated";
+                kept = PlatformAccessibleName(probe.Get()) == "annotated";
             const MSAAPROPID name[] = {PROPID_ACC_NAME};
-            props->ClearHwndProps(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, name, 1);
-            DestroyWindow(probe);
+            props->ClearHwndProps(probe.Get(), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, name, 1);
         }
         props->Release();
         return kept;

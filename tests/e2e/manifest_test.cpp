@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "system/Handle.h"
 #include "tests/e2e/Driver.h"
 
 namespace {
@@ -19,14 +20,14 @@ constexpr const char* kArchitecture = "x86";
 #endif
 
 std::string ManifestOf(const std::string& exe) {
-    HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const os::UniqueLibrary image(
+        LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     if (!image) return "(cannot load " + exe + ")";
     std::string text = "(no manifest)";
-    if (HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24))) {  // RT_MANIFEST
-        if (HGLOBAL data = LoadResource(image, found))
-            text.assign(static_cast<const char*>(LockResource(data)), SizeofResource(image, found));
+    if (HRSRC found = FindResourceA(image.Get(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24))) {  // RT_MANIFEST
+        if (HGLOBAL data = LoadResource(image.Get(), found))
+            text.assign(static_cast<const char*>(LockResource(data)), SizeofResource(image.Get(), found));
     }
-    FreeLibrary(image);
     return text;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "system/Handle.h"
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::wstring self(MAX_PATH, L'\0');
     for (;;) {
@@ -16,10 +18,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         self.resize(self.size() * 2);
     }
     const std::wstring marker = self.substr(0, self.find_last_of(L'\\') + 1) + L"started.txt";
-    HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 1;
+    const os::UniqueFile file(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!file) return 1;
     DWORD written = 0;
-    WriteFile(file, self.data(), static_cast<DWORD>(self.size() * sizeof(wchar_t)), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.Get(), self.data(), static_cast<DWORD>(self.size() * sizeof(wchar_t)), &written, nullptr);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "system/Handle.h"
 #include "system/ProgramDir.h"
 #include "system/Text.h"
+#include "tests/walk/temp_tree.h"
 
 namespace {
 
@@ -32,43 +33,6 @@ TEST(ProgramDirectory, IsTheRunningProgramsFolder) {
     EXPECT_EQ(file.substr(0, directory.size()), directory);
     EXPECT_EQ(file.substr(directory.size()), "os_services_test.exe");
 }
-
-// A folder of the test's own under the temp folder, in the long form, removed with
-// everything below it (and nothing else) at the end.
-class LongFolder {
-public:
-    explicit LongFolder(const std::wstring& name) {
-        wchar_t temp[MAX_PATH + 1] = {};
-        GetTempPathW(MAX_PATH + 1, temp);
-        path_ = L"\\\\?\\" + std::wstring(temp) + name + L"." + std::to_wstring(GetCurrentProcessId());
-        CreateDirectoryW(path_.c_str(), nullptr);
-    }
-    ~LongFolder() { Remove(path_); }
-    LongFolder(const LongFolder&) = delete;
-    LongFolder& operator=(const LongFolder&) = delete;
-    const std::wstring& Path() const { return path_; }
-
-private:
-    static void Remove(const std::wstring& folder) {
-        WIN32_FIND_DATAW found;
-        os::UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &found));
-        if (find) {
-            do {
-                const std::wstring name = found.cFileName;
-                if (name == L"." || name == L"..") continue;
-                const std::wstring path = folder + L"\\" + name;
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;  // never leave the fixture
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    Remove(path);
-                else
-                    DeleteFileW(path.c_str());
-            } while (FindNextFileW(find.Get(), &found));
-        }
-        find.Reset();
-        RemoveDirectoryW(folder.c_str());
-    }
-    std::wstring path_;
-};
 
 // Runs the probe from `exe` and gives what it wrote: its path as ProgramFile found it.
 std::string ProbeAt(const std::wstring& exe) {
@@ -107,14 +71,10 @@ std::wstring ProbeFile() {
 }
 
 TEST(ProgramFile, IsTheTruePathInAFolderOutsideTheCodePage) {
-    LongFolder folder(L"tockmere Программа 日本 😀");
-    const std::wstring exe = folder.Path() + L"\\пробник 日本.exe";
-    ASSERT_TRUE(CopyFileW(ProbeFile().c_str(), exe.c_str(), FALSE)) << GetLastError();
-    const std::string reported = ProbeAt(exe);
-    // The temp folder, then the names written here in UTF-8.
-    const std::string temp = Narrow(folder.Path().substr(4, folder.Path().find(L"tockmere ") - 4));
-    EXPECT_EQ(reported, temp + "tockmere Программа 日本 😀." + std::to_string(GetCurrentProcessId()) +
-                            "\\пробник 日本.exe");
+    TempTree tree;
+    const std::string exe = tree.Dir("tockmere Программа 日本 😀") + "\\пробник 日本.exe";
+    ASSERT_TRUE(CopyFileW(ProbeFile().c_str(), LongPath(exe).c_str(), FALSE)) << GetLastError();
+    EXPECT_EQ(ProbeAt(LongPath(exe)), exe);
 }
 
 // A program cannot be started from beyond MAX_PATH under Wine, so the growing buffer

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "system/ProgramDir.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
 #include "tests/support/ErrorBoxAnswer.h"
@@ -887,24 +888,31 @@ TEST(ListViewPeer, DISABLED_HoldsAListForAnotherProcess) {
     app.Reset();
 }
 
-TEST(ListViewPeer, AnotherProcessReadsTheTextsAndChecks) {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    e2e::Program peer(self,
-                      "--gtest_filter=ListViewPeer.DISABLED_HoldsAListForAnotherProcess "
-                      "--gtest_also_run_disabled_tests");
-    HWND window = peer.WaitForWindow("TListPeerForm");
-    ASSERT_NE(window, nullptr);
+// This test program once more, running only the named disabled test.
+std::string PeerArguments(const std::string& test) {
+    return "--gtest_filter=ListViewPeer." + test + " --gtest_also_run_disabled_tests";
+}
+
+// The one list of the peer's form, once the form is up and shown; null when none came.
+HWND PeerList(e2e::Program& peer, const char* formClass) {
+    HWND window = peer.WaitForWindow(formClass);
+    if (!window) return nullptr;
     // The form's window exists before its controls do.
     std::vector<HWND> lists;
     e2e::WaitUntil([&] { return (lists = e2e::Children(window, WC_LISTVIEWA)).size() == 1 && IsWindowVisible(window); },
                    10000);
-    ASSERT_EQ(lists.size(), 1u);
-    const auto rows = e2e::ReadListView(lists[0], 2);
+    return lists.size() == 1 ? lists[0] : nullptr;
+}
+
+TEST(ListViewPeer, AnotherProcessReadsTheTextsAndChecks) {
+    e2e::Program peer(ProgramFile(), PeerArguments("DISABLED_HoldsAListForAnotherProcess"));
+    HWND list = PeerList(peer, "TListPeerForm");
+    ASSERT_NE(list, nullptr);
+    const auto rows = e2e::ReadListView(list, 2);
     const std::vector<std::vector<std::string>> expected = {
         {"", "empty"}, {"Alpha", "A"}, {"coop", "plain"}, {"co-op", "hyphen"}, {"zeta", "Z"}};
     EXPECT_EQ(rows, expected);
-    EXPECT_EQ(e2e::ReadListViewChecks(lists[0]), (std::vector<bool>{false, false, false, true, true}));
+    EXPECT_EQ(e2e::ReadListViewChecks(list), (std::vector<bool>{false, false, false, true, true}));
 }
 
 
@@ -928,50 +936,20 @@ TEST(ListViewPeer, DISABLED_HoldsAWideListForAnotherProcess) {
     app.Reset();
 }
 
-// A row's text read by another process with the wide message, through memory of the list's process.
-std::wstring ReadWideRemote(HWND list, int row, int column) {
-    DWORD id = 0;
-    GetWindowThreadProcessId(list, &id);
-    os::UniqueKernel process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id));
-    if (!process) return L"(cannot open the process)";
-    constexpr size_t kRoom = 1024;
-    const size_t size = sizeof(LVITEMW) + kRoom * sizeof(wchar_t);
-    void* remote = VirtualAllocEx(process.Get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (!remote) return L"(no memory)";
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(remote) + sizeof(LVITEMW));
-    item.cchTextMax = static_cast<int>(kRoom);
-    WriteProcessMemory(process.Get(), remote, &item, sizeof item, nullptr);
-    const auto length = std::clamp<LRESULT>(
-        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote)), 0, kRoom - 1);
-    std::wstring text(static_cast<size_t>(length), L'\0');
-    ReadProcessMemory(process.Get(), item.pszText, text.data(), text.size() * sizeof(wchar_t), nullptr);
-    VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
-    return text;
-}
-
 TEST(ListViewPeer, AnotherProcessReadsTheTrueTextsWideAndTheConvertedOnesAnsi) {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    e2e::Program peer(self,
-                      "--gtest_filter=ListViewPeer.DISABLED_HoldsAWideListForAnotherProcess "
-                      "--gtest_also_run_disabled_tests");
-    HWND window = peer.WaitForWindow("TListWidePeerForm");
-    ASSERT_NE(window, nullptr);
-    std::vector<HWND> lists;
-    e2e::WaitUntil([&] { return (lists = e2e::Children(window, WC_LISTVIEWA)).size() == 1 && IsWindowVisible(window); },
-                   10000);
-    ASSERT_EQ(lists.size(), 1u);
+    e2e::Program peer(ProgramFile(), PeerArguments("DISABLED_HoldsAWideListForAnotherProcess"));
+    HWND list = PeerList(peer, "TListWidePeerForm");
+    ASSERT_NE(list, nullptr);
     std::vector<std::string> expected;
     for (const wide::Text& t : wide::kTexts) expected.push_back(t.utf8);
     expected = SortedByWideCompare(expected);
-    const auto ansiRows = e2e::ReadListView(lists[0], 2);
+    const auto ansiRows = e2e::ReadListView(list, 2);
+    const auto wideRows = e2e::ReadListViewWide(list, 2);
     ASSERT_EQ(ansiRows.size(), expected.size());
+    ASSERT_EQ(wideRows.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        const int row = static_cast<int>(i);
-        EXPECT_EQ(ReadWideRemote(lists[0], row, 0), Utf16(expected[i]));
-        EXPECT_EQ(ReadWideRemote(lists[0], row, 1), Utf16("key " + expected[i]));
+        EXPECT_EQ(wideRows[i][0], Utf16(expected[i]));
+        EXPECT_EQ(wideRows[i][1], Utf16("key " + expected[i]));
         EXPECT_EQ(ansiRows[i][0], wide::AnsiOf(Utf16(expected[i])));
         EXPECT_EQ(ansiRows[i][1], wide::AnsiOf(Utf16("key " + expected[i])));
     }
