@@ -82,17 +82,25 @@ void TFinder::FormCreate() {
     LoadMasks();
 }
 
+void TFinder::LoadMasksFrom(const std::string& directory) {
+    programDirectory_ = directory;
+    LoadMasks();
+}
+
 void TFinder::LoadMasks() {
     const MaskFileContent content = ReadMaskFile(programDirectory_ + "mask.txt");
     ListView1.AddRows(AsRows(content.lines));
-    if (content.error != 0 && content.error != 2) saveMasks_ = false;
+    maskEncoding_ = content.encoding;
+    // A missing file is made by "Close"; one that could not be read is left alone.
+    saveMasks_ = content.error == 2;
     if (content.error != 0) throw TextFileError(content.error);
 }
 
 void TFinder::SaveMasks() {
     std::vector<std::string> lines;
     for (int i = 0; i < ListView1.Count(); ++i) lines.push_back(ListView1.CaptionAt(i));
-    SaveMaskFile(programDirectory_ + "mask.txt", lines);
+    maskEncoding_ = SaveMaskFile(programDirectory_ + "mask.txt", lines, maskEncoding_);
+    saveMasks_ = false;
 }
 
 void TFinder::Button1Click() {

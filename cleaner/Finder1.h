@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cleaner/Deletion.h"
+#include "cleaner/MaskLines.h"
 #include "cleaner/Search.h"
 #include "ui/Button.h"
 #include "ui/DriveComboBox.h"
@@ -41,6 +42,9 @@ public:
 
     void LoadMasks();
     void SaveMasks();
+    // LoadMasks from mask.txt in the directory (ending in a separator), where "Close"
+    // then writes it: FormCreate gives the program directory.
+    void LoadMasksFrom(const std::string& directory);
 
     // The mask being searched: every searched mask, one search for all.
     std::string CurrentMask;
@@ -64,10 +68,13 @@ private:
     std::string EndDeletion();
 
     std::string programDirectory_;
-    // False while the mask file could not be read at start (for another reason than
-    // its absence) and the user has not changed the list since: "Close" then leaves
-    // the file as it is rather than write a list that lacks the masks it holds.
+    // True while the mask list differs from the file: the user added, edited or
+    // deleted a mask since it was read or last written, or there was no file. Only
+    // then does "Close" write it, so a file written by hand (or one that could not
+    // be read) is never rewritten unasked, and an unchanged list closes even where
+    // the file cannot be written.
     bool saveMasks_ = true;
+    MaskEncoding maskEncoding_ = MaskEncoding::Ansi;  // the file's, as read or last written
     std::unique_ptr<JunkSearch> search_;
     Clock::time_point shownAt_;    // when the found list was last brought up to date
     Clock::time_point rateSince_;  // the rows taken since then measure the window's pace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cleaner/MaskFile.h"
+#include "cleaner/MaskLines.h"
 #include "system/Handle.h"
 #include "system/Text.h"
 #include "system/TextFileError.h"
@@ -43,6 +44,29 @@ std::set<std::string> Listing(const std::string& directory) {
         if (name != "." && name != "..") names.insert(name);
     } while (FindNextFileW(find.Get(), &entry));
     return names;
+}
+
+// The bytes of UTF-16 text in a byte order, after its mark: made here unit by unit,
+// apart from the code under test.
+std::string Utf16(std::u16string_view units, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+const char* Name(MaskEncoding encoding) {
+    switch (encoding) {
+    case MaskEncoding::Ansi: return "ANSI";
+    case MaskEncoding::Utf8: return "UTF-8";
+    case MaskEncoding::Utf8Marked: return "UTF-8 with mark";
+    case MaskEncoding::Utf16Le: return "UTF-16 LE";
+    case MaskEncoding::Utf16Be: return "UTF-16 BE";
+    }
+    return "?";
 }
 
 int SaveError(const std::string& path, const std::vector<std::string>& lines) {
@@ -204,6 +228,192 @@ TEST(MaskFile, LivesInAFolderOfAnyNameAndDepth) {
         EXPECT_EQ(ReadMaskFile(path).lines, std::vector<std::string>({"*.tmp", "\xD0\xB6*"})) << path;
         EXPECT_EQ(Listing(path.substr(0, path.rfind('\\'))).count("mask.txt"), 1u) << path;
     }
+}
+
+// "café.tmp", "жук*" and an emoji mask, in UTF-8.
+const std::string kCafe = "caf\xC3\xA9.tmp";
+const std::string kBeetle = "\xD0\xB6\xD1\x83\xD0\xBA*";
+const std::string kSmile = "\xF0\x9F\x98\x80.tmp";
+
+TEST(MaskText, TheMarkOrTheBytesTellTheEncoding) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        MaskEncoding encoding;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"empty", "", MaskEncoding::Ansi, {}},
+        {"ASCII alone", "*.tmp\r\n~*\r\n", MaskEncoding::Ansi, {"*.tmp", "~*"}},
+        {"UTF-8 beyond ASCII", kCafe + "\r\n" + kBeetle + "\r\n", MaskEncoding::Utf8, {kCafe, kBeetle}},
+        {"four-byte UTF-8", kSmile, MaskEncoding::Utf8, {kSmile}},
+        {"valid UTF-8 before Ctrl-Z, a stray byte after it", kCafe + "\r\n\x1a\xE9", MaskEncoding::Utf8, {kCafe}},
+        {"UTF-8 mark", "\xEF\xBB\xBF*.tmp\r\n", MaskEncoding::Utf8Marked, {"*.tmp"}},
+        {"UTF-16 LE mark", Utf16(u"*.tmp\r\n", false), MaskEncoding::Utf16Le, {"*.tmp"}},
+        {"UTF-16 BE mark", Utf16(u"*.tmp\r\n", true), MaskEncoding::Utf16Be, {"*.tmp"}},
+        {"UTF-16 marks alone", "\xFF\xFE", MaskEncoding::Utf16Le, {}},
+    };
+    for (const auto& c : cases) {
+        const MaskText text = DecodeMaskText(c.bytes);
+        EXPECT_EQ(Name(text.encoding), std::string(Name(c.encoding))) << c.what;
+        EXPECT_EQ(text.lines, c.lines) << c.what;
+    }
+    // Bytes that are no valid UTF-8 are the code page's, whatever they hold.
+    const std::string notUtf8[] = {
+        "caf\xE9.tmp\r\n",                // a lone byte past ASCII
+        kCafe + "\r\n\xE9\r\n",            // valid at first, not further on
+        "\xC0\xAF.tmp",                    // an overlong slash
+        "\xED\xA0\x80.tmp",                // a surrogate
+        "\xF4\x90\x80\x80.tmp",            // past U+10FFFF
+        "\xC3",                            // cut short
+        "\xEF\xBB" "x\r\n",                // a mark cut short
+    };
+    for (const std::string& bytes : notUtf8) {
+        const MaskText text = DecodeMaskText(bytes);
+        EXPECT_EQ(Name(text.encoding), std::string("ANSI")) << bytes;
+        EXPECT_EQ(text.lines.size(), ParseMaskLines(bytes).size()) << bytes;
+        for (const std::string& line : text.lines) EXPECT_EQ(line, Narrow(Widen(line))) << "raw bytes kept: " << bytes;
+    }
+    if (GetACP() == 1252) {
+        EXPECT_EQ(DecodeMaskLines("caf\xE9.tmp\r\n"), std::vector<std::string>{kCafe});
+    }
+}
+
+TEST(MaskText, Utf16LinesEndAtUnitsNotBytes) {
+    // U+0D0A, U+0A0D, U+1A0D and U+0D1A hold the bytes of CR, LF and Ctrl-Z in either
+    // byte order, and are none of them.
+    const std::string inner = "\xE0\xB4\x8A\xE0\xA8\x8D\xE1\xA8\x8D\xE0\xB4\x9A";
+    const struct {
+        const char* what;
+        std::u16string units;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"every line end", u"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"LF then CR: two ends", u"a\n\rb", {"a", "", "b"}},
+        {"empty lines", u"\r\n\r\nx\r\n", {"", "", "x"}},
+        {"Ctrl-Z ends the file", u"a\r\nb\x1a" u"c\r\n", {"a", "b"}},
+        {"units holding the bytes of CR, LF and Ctrl-Z", u"\u0D0A\u0A0D\u1A0D\u0D1A\r\n", {inner}},
+        {"a surrogate pair", u"\U0001F600.tmp\r\n", {kSmile}},
+        {"an unpaired surrogate", u"a\xD800" u"b\r\n", {"a\xEF\xBF\xBD" "b"}},
+        {"a NUL unit", std::u16string(u"a\0b\r\n", 5), {std::string("a\0b", 3)}},
+    };
+    for (const bool bigEndian : {false, true}) {
+        for (const auto& c : cases) {
+            const MaskText text = DecodeMaskText(Utf16(c.units, bigEndian));
+            EXPECT_EQ(text.lines, c.lines) << c.what << (bigEndian ? " (BE)" : " (LE)");
+            EXPECT_EQ(text.encoding, bigEndian ? MaskEncoding::Utf16Be : MaskEncoding::Utf16Le) << c.what;
+        }
+        // Half a unit at the end: U+FFFD, never a byte taken as a character.
+        EXPECT_EQ(DecodeMaskText(Utf16(u"a\r\nb", bigEndian) + "c").lines,
+                  std::vector<std::string>({"a", "b\xEF\xBF\xBD"}));
+    }
+}
+
+TEST(MaskText, WrittenInTheEncodingItWasReadIn) {
+    const struct {
+        std::vector<std::string> lines;
+        MaskEncoding wanted;
+        std::string bytes;
+        MaskEncoding written;
+    } cases[] = {
+        {{"*.tmp", ""}, MaskEncoding::Ansi, "*.tmp\r\n\r\n", MaskEncoding::Ansi},
+        {{"*.tmp", kBeetle}, MaskEncoding::Ansi, "\xEF\xBB\xBF*.tmp\r\n" + kBeetle + "\r\n", MaskEncoding::Utf8Marked},
+        {{"*.tmp", kBeetle}, MaskEncoding::Utf8, "*.tmp\r\n" + kBeetle + "\r\n", MaskEncoding::Utf8},
+        {{"*.tmp"}, MaskEncoding::Utf8, "*.tmp\r\n", MaskEncoding::Utf8},
+        {{"*.tmp"}, MaskEncoding::Utf8Marked, "\xEF\xBB\xBF*.tmp\r\n", MaskEncoding::Utf8Marked},
+        {{}, MaskEncoding::Utf8Marked, "\xEF\xBB\xBF", MaskEncoding::Utf8Marked},
+        {{"*.tmp", "", kSmile}, MaskEncoding::Utf16Le, Utf16(u"*.tmp\r\n\r\n\U0001F600.tmp\r\n", false),
+         MaskEncoding::Utf16Le},
+        {{kCafe}, MaskEncoding::Utf16Be, Utf16(u"caf\u00E9.tmp\r\n", true), MaskEncoding::Utf16Be},
+        {{}, MaskEncoding::Utf16Be, "\xFE\xFF", MaskEncoding::Utf16Be},
+    };
+    for (const auto& c : cases) {
+        const MaskBytes out = EncodeMaskText(c.lines, c.wanted);
+        EXPECT_EQ(out.bytes, c.bytes) << Name(c.wanted);
+        EXPECT_EQ(Name(out.encoding), std::string(Name(c.written)));
+        // Read again: the same lines, and the encoding that was written.
+        const MaskText back = DecodeMaskText(out.bytes);
+        EXPECT_EQ(back.lines, c.lines) << Name(c.wanted);
+        if (!c.lines.empty() && c.written != MaskEncoding::Utf8) {
+            EXPECT_EQ(back.encoding, c.written) << Name(c.wanted);
+        }
+    }
+}
+
+TEST(MaskFile, Utf16FilesOfEitherByteOrderAreReadAndWrittenBackByteForByte) {
+    const std::u16string units = u"*.bak\r\n\r\ncaf\u00E9.tmp\r\n\u0436\u0443\u043A*\r\n\U0001F600.tmp\r\n";
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        TempTree tree;
+        const std::string path = tree.Path() + "\\mask.txt";
+        const std::string bytes = Utf16(units, bigEndian);
+        WriteBytes(path, bytes);
+        const MaskFileContent content = ReadMaskFile(path);
+        EXPECT_EQ(content.error, 0);
+        EXPECT_EQ(content.lines, std::vector<std::string>({"*.bak", "", kCafe, kBeetle, kSmile}));
+        EXPECT_EQ(content.encoding, bigEndian ? MaskEncoding::Utf16Be : MaskEncoding::Utf16Le);
+        EXPECT_EQ(SaveMaskFile(path, content.lines, content.encoding), content.encoding);
+        EXPECT_EQ(ReadBytes(path), bytes);
+        // A mask more: still UTF-16 of that byte order, with its mark.
+        SaveMaskFile(path, {"*.bak", "~*"}, content.encoding);
+        EXPECT_EQ(ReadBytes(path), Utf16(u"*.bak\r\n~*\r\n", bigEndian));
+        EXPECT_EQ(Listing(tree.Path()), std::set<std::string>({"mask.txt"}));
+    }
+}
+
+TEST(MaskFile, Utf8WithoutAMarkIsReadAsUtf8AndWrittenBackWithoutOne) {
+    TempTree tree;
+    const std::string path = tree.Path() + "\\mask.txt";
+    const std::string bytes = "*.bak\r\n" + kCafe + "\r\n";
+    WriteBytes(path, bytes);
+    const MaskFileContent content = ReadMaskFile(path);
+    EXPECT_EQ(content.error, 0);
+    EXPECT_EQ(content.lines, std::vector<std::string>({"*.bak", "caf\xC3\xA9.tmp"}));
+    EXPECT_EQ(content.encoding, MaskEncoding::Utf8);
+    SaveMaskFile(path, content.lines, content.encoding);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    // A mask outside every code page adds no mark either.
+    SaveMaskFile(path, {kCafe, kSmile}, content.encoding);
+    EXPECT_EQ(ReadBytes(path), kCafe + "\r\n" + kSmile + "\r\n");
+}
+
+TEST(MaskFile, AHiddenOrSystemFileKeepsItsAttributesWhenReplaced) {
+    for (const DWORD attributes : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
+                                   DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}}) {
+        SCOPED_TRACE(attributes);
+        TempTree tree;
+        const std::string path = tree.Path() + "\\mask.txt";
+        WriteBytes(path, "*.old\r\n");
+        ASSERT_TRUE(SetFileAttributesW(LongPath(path).c_str(), attributes));
+        ASSERT_EQ(GetFileAttributesW(LongPath(path).c_str()) & attributes, attributes);
+        SaveMaskFile(path, {"*.new"});
+        EXPECT_EQ(ReadBytes(path), "*.new\r\n");
+        const DWORD now = GetFileAttributesW(LongPath(path).c_str());
+        EXPECT_EQ(now & attributes, attributes) << "attributes now " << now;
+        EXPECT_EQ(Listing(tree.Path()), std::set<std::string>({"mask.txt"}));
+    }
+}
+
+TEST(MaskFile, EveryHardLinkShowsTheSavedList) {
+    TempTree tree;
+    const std::string path = tree.Path() + "\\mask.txt";
+    const std::string link = tree.Path() + "\\other name.txt";
+    WriteBytes(path, "*.old\r\nlonger than the new list\r\n");
+    if (!CreateHardLinkW(LongPath(link).c_str(), LongPath(path).c_str(), nullptr))
+        GTEST_SKIP() << "no hard links here: error " << GetLastError();
+    ASSERT_TRUE(SetFileAttributesW(LongPath(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    for (const std::vector<std::string>& lines :
+         {std::vector<std::string>{"*.new"}, std::vector<std::string>{"*.a", "*.b", "a list longer than before"}}) {
+        SaveMaskFile(path, lines);
+        EXPECT_EQ(ReadBytes(path), FormatMaskLines(lines));
+        EXPECT_EQ(ReadBytes(link), FormatMaskLines(lines)) << "the other name kept the old list";
+    }
+    os::UniqueFile file(CreateFileW(LongPath(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    ASSERT_TRUE(file && GetFileInformationByHandle(file.Get(), &info));
+    EXPECT_EQ(info.nNumberOfLinks, 2u);
+    EXPECT_TRUE(info.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(Listing(tree.Path()), std::set<std::string>({"mask.txt", "other name.txt"}));
 }
 
 }  // namespace
