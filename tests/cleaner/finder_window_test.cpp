@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -14,12 +15,14 @@
 #include <vector>
 
 #include "cleaner/Finder1.h"
+#include "cleaner/MaskFile.h"
 #include "cleaner/RowCheck.h"
 #include "system/Handle.h"
 #include "system/Text.h"
 #include "tests/cleaner/fixture_drive.h"
 #include "tests/e2e/AccessibleNames.h"
 #include "tests/support/Pinger.h"
+#include "tests/walk/temp_tree.h"
 #include "ui/Application.h"
 #include "ui/Cursor.h"
 #include "ui/Timer.h"
@@ -389,6 +392,240 @@ TEST_F(FinderOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
         EXPECT_EQ(expected.erase(gone), 1u) << gone;
     EXPECT_EQ(drive.Listing(), expected);
     EXPECT_TRUE(expected.count("o\\x.tmp") && expected.count("app.log") && expected.count("notes.txt"));
+}
+
+// The mask file in a folder of its own, loaded as the creation handler loads the
+// program directory's, and "Close" pressed as the user presses it: an error it
+// raises shows in the error box.
+class FinderMaskFile : public FinderWindow {
+protected:
+    std::string MaskPath() const { return folder.Path() + "\\mask.txt"; }
+    void WriteMasks(const std::string& bytes) {
+        os::UniqueFile file(
+            CreateFileW(LongPath(MaskPath()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+        ASSERT_EQ(written, bytes.size());
+    }
+    std::string MaskBytes() const {
+        os::UniqueFile file(CreateFileW(LongPath(MaskPath()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+        if (!file) return "(missing)";
+        std::string bytes;
+        char chunk[4096];
+        DWORD read = 0;
+        while (ReadFile(file.Get(), chunk, sizeof chunk, &read, nullptr) && read > 0) bytes.append(chunk, read);
+        return bytes;
+    }
+    // The names in the folder: a save leaves nothing of its own beside the file.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAW entry;
+        os::UniqueFind find(FindFirstFileW((LongPath(folder.Path()) + L"\\*").c_str(), &entry));
+        if (find) {
+            do {
+                const std::string name = Narrow(entry.cFileName);
+                if (name != "." && name != "..") names.push_back(name);
+            } while (FindNextFileW(find.Get(), &entry));
+        }
+        return Sorted(names);
+    }
+    void Load() {
+        Masks({});
+        finder->LoadMasksFrom(folder.Path() + "\\");
+    }
+    void PressClose() {
+        SendMessageW(finder->Button5.Handle(), BM_CLICK, 0, 0);
+        Pump();
+    }
+    // Edits a mask in place as the user does: the edit box opened on the row, the
+    // text typed, Enter.
+    void EditMask(int row, const std::wstring& text) {
+        const HWND edit =
+            reinterpret_cast<HWND>(SendMessageW(finder->ListView1.Handle(), LVM_EDITLABELW, row, 0));
+        ASSERT_NE(edit, nullptr);
+        SetWindowTextW(edit, text.c_str());
+        SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+        Pump();
+    }
+    TempTree folder;
+};
+
+std::string Utf16Bytes(std::u16string_view units, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+std::u16string Utf16Lines(const std::vector<std::string>& lines) {
+    std::u16string units;
+    for (const std::string& line : lines) {
+        const std::wstring wide = Widen(line);
+        units.append(wide.begin(), wide.end());
+        units += u"\r\n";
+    }
+    return units;
+}
+
+// Files in the list's order, so that a change undone writes the very bytes read.
+TEST_F(FinderMaskFile, EveryEncodingComesBackByteForByteAndStaysAfterAChange) {
+    const std::vector<std::string> sorted = {"", "*.bak", "caf\xC3\xA9.tmp", "x\xF0\x9F\x98\x80.tmp",
+                                             "\xD0\xB6\xD1\x83\xD0\xBA*"};
+    std::string utf8;
+    for (const std::string& line : sorted) utf8 += line + "\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::function<std::string(const std::vector<std::string>&)> encode;
+    } cases[] = {
+        {"UTF-16 LE", Utf16Bytes(Utf16Lines(sorted), false),
+         [](const std::vector<std::string>& l) { return Utf16Bytes(Utf16Lines(l), false); }},
+        {"UTF-16 BE", Utf16Bytes(Utf16Lines(sorted), true),
+         [](const std::vector<std::string>& l) { return Utf16Bytes(Utf16Lines(l), true); }},
+        {"UTF-8 without a mark", utf8,
+         [](const std::vector<std::string>& l) {
+             std::string b;
+             for (const std::string& line : l) b += line + "\r\n";
+             return b;
+         }},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8,
+         [](const std::vector<std::string>& l) {
+             std::string b = "\xEF\xBB\xBF";
+             for (const std::string& line : l) b += line + "\r\n";
+             return b;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finder->Show();
+        ASSERT_NO_FATAL_FAILURE(WriteMasks(c.bytes));
+        Load();
+        ASSERT_EQ(Captions(finder->ListView1), sorted);
+        ErrorBoxes boxes;
+        // A mask added and deleted again: a change, and the list as it was.
+        finder->Button1Click();
+        finder->ListView1.Select(static_cast<int>(sorted.size()) - 2);  // "new.mask", before the Cyrillic one
+        ASSERT_EQ(finder->ListView1.CaptionAt(finder->ListView1.Selected()), "new.mask");
+        finder->Button2Click();
+        PressClose();
+        EXPECT_FALSE(finder->Visible());
+        EXPECT_EQ(MaskBytes(), c.bytes);
+        // A mask more is written in the same encoding.
+        finder->Show();
+        finder->Button1Click();
+        const std::vector<std::string> now = Captions(finder->ListView1);
+        PressClose();
+        EXPECT_FALSE(finder->Visible());
+        EXPECT_EQ(MaskBytes(), c.encode(now));
+        EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+        EXPECT_EQ(Names(), std::vector<std::string>{"mask.txt"});
+    }
+}
+
+TEST_F(FinderMaskFile, AHiddenMaskFileStaysHiddenAfterCloseWithAChange) {
+    ASSERT_NO_FATAL_FAILURE(WriteMasks("*.bak\r\n"));
+    ASSERT_TRUE(SetFileAttributesW(LongPath(MaskPath()).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    Load();
+    ErrorBoxes boxes;
+    finder->Button1Click();
+    PressClose();
+    EXPECT_FALSE(finder->Visible());
+    EXPECT_EQ(MaskBytes(), "*.bak\r\nnew.mask\r\n");
+    EXPECT_TRUE(GetFileAttributesW(LongPath(MaskPath()).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+    EXPECT_EQ(Names(), std::vector<std::string>{"mask.txt"});
+}
+
+// A write-protected mask file stands for a program folder that cannot be written:
+// under Wine neither a folder's read-only mark nor its access rights stop a write.
+TEST_F(FinderMaskFile, CloseWithNothingChangedOnlyClosesWhereTheFileCannotBeWritten) {
+    const std::string bytes = "*.tmp\r\n*.bak\r\n";
+    ASSERT_NO_FATAL_FAILURE(WriteMasks(bytes));
+    ASSERT_TRUE(SetFileAttributesW(LongPath(MaskPath()).c_str(), FILE_ATTRIBUTE_READONLY));
+    Load();
+    ErrorBoxes boxes;
+    // Check marks are no change.
+    finder->Button6Click();
+    PressClose();
+    EXPECT_FALSE(finder->Visible());
+    finder->Show();
+    PressClose();
+    EXPECT_FALSE(finder->Visible());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+    EXPECT_EQ(MaskBytes(), bytes);
+
+    // A change cannot be saved there: the box says so and the window stays.
+    finder->Show();
+    finder->Button1Click();
+    PressClose();
+    EXPECT_TRUE(finder->Visible());
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"File access denied."});
+    EXPECT_EQ(MaskBytes(), bytes);
+    SetFileAttributesW(LongPath(MaskPath()).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Bytes that the window would not write as they are: "Close" leaves them as they
+// are until the list is changed, and once it was written, until it is changed again.
+TEST_F(FinderMaskFile, AFileIsWrittenOnlyAfterTheListWasAddedToEditedOrDeletedFrom) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"lines out of order", "*.tmp\r\n*.bak\r\n"},
+        {"line feeds alone, no last end", "*.bak\n*.tmp"},
+        {"text after Ctrl-Z", "*.bak\r\n\x1a" "old\r\n"},
+        {"invalid UTF-8 after the mark", "\xEF\xBB\xBF*.bak\r\na\xFF" "b\r\n"},
+        {"an unpaired surrogate and half a unit", Utf16Bytes(u"*.bak\r\na\xD800" u"b\r\n", false) + "x"},
+        {"the code page's bytes", "*.bak\r\n\xE4pfel\x81\r\n"},
+    };
+    const std::function<void()> changes[] = {
+        [&] { finder->Button1Click(); },
+        [&] {
+            finder->ListView1.Select(0);
+            finder->Button2Click();
+        },
+        [&] {
+            EditMask(0, L"*.edited");
+            const std::vector<std::string> now = Captions(finder->ListView1);
+            EXPECT_EQ(std::count(now.begin(), now.end(), "*.edited"), 1) << "the edit was not taken";
+        },
+    };
+    for (const auto& c : cases) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(c.what);
+            finder->Show();
+            ASSERT_NO_FATAL_FAILURE(WriteMasks(c.bytes));
+            Load();
+            ErrorBoxes boxes;
+            finder->Button6Click();
+            finder->Button7Click();
+            PressClose();
+            EXPECT_FALSE(finder->Visible());
+            EXPECT_EQ(MaskBytes(), c.bytes) << "written without a change";
+
+            finder->Show();
+            change();
+            const std::vector<std::string> now = Captions(finder->ListView1);
+            PressClose();
+            EXPECT_FALSE(finder->Visible());
+            EXPECT_NE(MaskBytes(), c.bytes) << "the change was not written";
+            EXPECT_EQ(ReadMaskFile(MaskPath()).lines, now);
+
+            // Written once, the file is the user's again: a later "Close" without a
+            // change leaves what was written there since.
+            ASSERT_NO_FATAL_FAILURE(WriteMasks(c.bytes));
+            finder->Show();
+            PressClose();
+            EXPECT_EQ(MaskBytes(), c.bytes) << "written again without a change";
+            EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+            EXPECT_EQ(Names(), std::vector<std::string>{"mask.txt"});
+        }
+    }
 }
 
 TEST_F(FinderWindow, EveryControlTellsAScreenReaderWhatItIs) {
