@@ -101,7 +101,6 @@ void RewriteInPlace(const std::wstring& target, const std::string& bytes) {
 
 }  // namespace
 
-
 MaskFileContent ReadMaskFile(const std::string& path) {
     MaskFileContent content;
     os::UniqueFile file(CreateFileW(LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -46,6 +46,23 @@ std::set<std::string> Listing(const std::string& directory) {
     return names;
 }
 
+// The files anywhere under a directory, by their paths relative to it.
+std::set<std::string> FilesBelow(const std::string& directory, const std::string& prefix = "") {
+    std::set<std::string> files;
+    WIN32_FIND_DATAW entry;
+    os::UniqueFind find(FindFirstFileW((LongPath(directory) + L"\\*").c_str(), &entry));
+    if (!find) return files;
+    do {
+        const std::string name = Narrow(entry.cFileName);
+        if (name == "." || name == "..") continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            files.merge(FilesBelow(directory + "\\" + name, prefix + name + "\\"));
+        else
+            files.insert(prefix + name);
+    } while (FindNextFileW(find.Get(), &entry));
+    return files;
+}
+
 // The bytes of UTF-16 text in a byte order, after its mark: made here unit by unit,
 // apart from the code under test.
 std::string Utf16(std::u16string_view units, bool bigEndian) {
@@ -227,6 +244,11 @@ TEST(MaskFile, LivesInAFolderOfAnyNameAndDepth) {
         SaveMaskFile(path, {"*.tmp", "\xD0\xB6*"});
         EXPECT_EQ(ReadMaskFile(path).lines, std::vector<std::string>({"*.tmp", "\xD0\xB6*"})) << path;
         EXPECT_EQ(Listing(path.substr(0, path.rfind('\\'))).count("mask.txt"), 1u) << path;
+        // Saved again: the old file replaced there too, and nothing left beside it.
+        const std::set<std::string> before = FilesBelow(tree.Path());
+        SaveMaskFile(path, {"*.bak"});
+        EXPECT_EQ(ReadMaskFile(path).lines, std::vector<std::string>({"*.bak"})) << path;
+        EXPECT_EQ(FilesBelow(tree.Path()), before) << path;
     }
 }
 
