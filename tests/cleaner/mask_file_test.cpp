@@ -330,6 +330,27 @@ TEST(MaskText, Utf16LinesEndAtUnitsNotBytes) {
     }
 }
 
+// A read that fails part-way drops a last line without its end: it may be cut short.
+TEST(MaskText, TellsWhetherTheLastLineWasEnded) {
+    const struct {
+        std::string bytes;
+        bool open;
+    } cases[] = {
+        {"", false},
+        {"a\r\nb", true},
+        {"a\r\n", false},
+        {"a\r", false},
+        {"a\n", false},
+        {"a\r\nb\x1a" "c", false},  // Ctrl-Z ended the file
+        {kCafe, true},
+        {"\xEF\xBB\xBF" "a", true},
+        {Utf16(u"a\r\nb", false), true},
+        {Utf16(u"a\r\n", true), false},
+        {Utf16(u"a\r\n", false) + "\r", true},  // half a unit after the end
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeMaskText(c.bytes).lastLineOpen, c.open) << c.bytes;
+}
+
 TEST(MaskText, WrittenInTheEncodingItWasReadIn) {
     const struct {
         std::vector<std::string> lines;
