@@ -88,7 +88,7 @@ TEST_F(RunKeyTest, AKeyWithoutValuesOrAMissingKeyGivesNoRows) {
     ASSERT_TRUE(key.Ok());
     EXPECT_TRUE(ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews).empty());
     EXPECT_TRUE(ReadRows(HKEY_CURRENT_USER, "\\" + Path() + "\\missing", autorun::kUserViews).empty());
-    EXPECT_TRUE(ReadRows(HKEY_LOCAL_MACHINE, "\\Software\\Tockmere tests\\missing", autorun::kMachineViews).empty());
+    EXPECT_TRUE(ReadRows(HKEY_LOCAL_MACHINE, "\\Software\\Tockmere tests\\missing", autorun::MachineViews()).empty());
 }
 
 TEST_F(RunKeyTest, AValueThatCannotBeReadIsListedEmptyAndTheRestFollows) {
@@ -195,7 +195,7 @@ TEST_F(RunKeyTest, MachineKeysListBothViewsEachRowOncePerView) {
             {"tockmere test both", "C:\\no such dir\\64.exe"},
             {"TOCKMERE TEST BOTH", "C:\\no such dir\\32.exe"},
         };
-        EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, std::string("\\") + path, autorun::kMachineViews)), both);
+        EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, std::string("\\") + path, autorun::MachineViews())), both);
         // The views are separate keys on this platform: each holds only its own.
         const std::multimap<std::string, std::string> only64 = {
             {"Tockmere test 64", kNoProgram}, {"tockmere test both", "C:\\no such dir\\64.exe"}};
@@ -203,6 +203,30 @@ TEST_F(RunKeyTest, MachineKeysListBothViewsEachRowOncePerView) {
             {"Tockmere test 32", kNoProgram}, {"TOCKMERE TEST BOTH", "C:\\no such dir\\32.exe"}};
         EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, path, {KEY_WOW64_64KEY})), only64);
         EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, path, {KEY_WOW64_32KEY})), only32);
+        // Where there is one registry it is read once, in the program's own view: each row once.
+        EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, path, autorun::MachineViews(false, false))), only64);
+    }
+}
+
+// Both views where the system keeps a separate one for 32-bit programs; one plain
+// view where it keeps one registry (32-bit Windows), which would list every value
+// twice when read "in both".
+TEST(MachineViews, BothOnlyWhereTheSystemKeepsTwo) {
+    const std::vector<REGSAM> both = {KEY_WOW64_64KEY, KEY_WOW64_32KEY}, once = {0};
+    const struct Case {
+        const char* what;
+        bool program64Bit;
+        bool underWow64;
+        const std::vector<REGSAM>& views;
+    } cases[] = {
+        {"a 64-bit program, on 64-bit Windows", true, false, both},
+        {"a 32-bit program under WOW64, on 64-bit Windows", false, true, both},
+        {"a 32-bit program on 32-bit Windows", false, false, once},
+    };
+    for (const Case& c : cases) EXPECT_EQ(autorun::MachineViews(c.program64Bit, c.underWow64), c.views) << c.what;
+    // This system: a 64-bit test program runs only on 64-bit Windows.
+    if constexpr (sizeof(void*) == 8) {
+        EXPECT_EQ(autorun::MachineViews(), both);
     }
 }
 
