@@ -29,8 +29,11 @@ void Send(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
 // Memory of this test at an address where the program, most likely, has none.
 struct FarPage {
     FarPage() {
-        for (uintptr_t at = 0x3F0000000000; !memory && at < 0x3F0100000000; at += 0x10000000)
-            memory = VirtualAlloc(reinterpret_cast<void*>(at), 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        constexpr unsigned long long kFirst = sizeof(void*) == 8 ? 0x3F0000000000ull : 0x6F000000ull;
+        constexpr unsigned long long kStep = sizeof(void*) == 8 ? 0x10000000ull : 0x1000000ull;
+        for (int attempt = 0; !memory && attempt < 16; ++attempt)
+            memory = VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(kFirst + attempt * kStep)), 4096,
+                                  MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
         if (!memory) memory = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     }
     ~FarPage() { VirtualFree(memory, 0, MEM_RELEASE); }
