@@ -24,14 +24,18 @@ using e2e::Pump;
 class RoutingForm : public ui::Form {
 public:
     RoutingForm()
-        : ui::Form(ui::ToolWindowDesign("TRoutingForm", "Routing", 200, 170)),
+        : ui::Form(ui::ToolWindowDesign("TRoutingForm", "Routing", 240, 170)),
           Button1(*this, {0, 0, 75, 25}, "Find NOW"),
-          ListView1(*this, {0, 30, 137, 121}, {{"Masks", 113}}, {.checkBoxes = true}) {
+          ListView1(*this, {0, 30, 137, 121}, {{"Masks", 113}}, {.checkBoxes = true}),
+          Radio1(*this, {150, 30, 60, 17}, "Slow"),
+          Radio2(*this, {150, 50, 60, 17}, "Fast") {
         Button1.OnClick = [this] { ++clicks; };
         ListView1.Add("*.tmp");
     }
     ui::Button Button1;
     ui::ListView ListView1;
+    ui::RadioButton Radio1;
+    ui::RadioButton Radio2;
     int clicks = 0;
 };
 
@@ -192,6 +196,23 @@ TEST_F(FormRouting, ANotificationWhoseHeaderCannotBeReadIsDropped) {
     VirtualFree(edge, 0, MEM_RELEASE);
     VirtualFree(reserved, 0, MEM_RELEASE);
     VirtualFree(page, 0, MEM_RELEASE);
+}
+
+// Windows of another program (here of another thread) among the form's children are
+// no radio buttons of its group, whatever their user data names.
+TEST_F(FormRouting, AForeignChildIsNoRadioButtonOfTheGroup) {
+    other->Radio2.SetChecked(true);
+    OtherThreadWindows namingNothing(form->Handle(), 0x10);
+    OtherThreadWindows namingAnotherFormsButton(form->Handle(),
+                                                reinterpret_cast<LONG_PTR>(static_cast<ui::Control*>(&other->Radio2)));
+    form->Radio2.SetChecked(true);
+    form->Radio1.SetChecked(true);
+    EXPECT_TRUE(form->Radio1.Checked());
+    EXPECT_FALSE(form->Radio2.Checked());
+    EXPECT_TRUE(other->Radio2.Checked()) << "another form's button was unchecked";
+    // One tab stop for the group, on the checked button.
+    EXPECT_TRUE(GetWindowLongW(form->Radio1.Handle(), GWL_STYLE) & WS_TABSTOP);
+    EXPECT_FALSE(GetWindowLongW(form->Radio2.Handle(), GWL_STYLE) & WS_TABSTOP);
 }
 
 }  // namespace
