@@ -137,34 +137,38 @@ TEST_F(RunKeyTest, NamesAndTextOutsideTheCodePageAreListedAsTheyAre) {
 }
 
 // A standard user may read the machine keys but not change them: the rows come
-// from a key that refuses full access.
+// from a key that refuses full access, also from one that allows no more than
+// querying its values.
 TEST_F(RunKeyTest, AKeyThatMayOnlyBeReadIsListed) {
-    ScopedKey key(HKEY_CURRENT_USER, Path());
-    ASSERT_TRUE(key.Ok());
-    ASSERT_TRUE(key.SetText("Tockmere test read only", kNoProgram));
-    // Everyone may read it and delete it (so the fixture can go), nothing more.
-    char everyone[SECURITY_MAX_SID_SIZE];
-    DWORD sidSize = sizeof everyone;
-    ASSERT_TRUE(CreateWellKnownSid(WinWorldSid, nullptr, everyone, &sidSize));
-    EXPLICIT_ACCESSA grant{};
-    grant.grfAccessPermissions = KEY_READ | DELETE;
-    grant.grfAccessMode = SET_ACCESS;
-    grant.Trustee.TrusteeForm = TRUSTEE_IS_SID;
-    grant.Trustee.ptstrName = reinterpret_cast<LPSTR>(everyone);
-    PACL acl = nullptr;
-    ASSERT_EQ(SetEntriesInAclA(1, &grant, nullptr, &acl), ERROR_SUCCESS);
-    const DWORD set = SetSecurityInfo(key.Get(), SE_REGISTRY_KEY,
-                                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                                      nullptr, acl, nullptr);
-    LocalFree(acl);
-    ASSERT_EQ(set, static_cast<DWORD>(ERROR_SUCCESS));
-    os::UniqueKey full;
-    const LONG fullOpen = RegOpenKeyExA(HKEY_CURRENT_USER, Path().c_str(), 0, KEY_ALL_ACCESS, full.Put());
-    if (fullOpen == ERROR_SUCCESS) GTEST_SKIP() << "key access rights are not enforced on this platform";
-    EXPECT_EQ(fullOpen, ERROR_ACCESS_DENIED);
+    for (const REGSAM readable : {REGSAM{KEY_READ}, REGSAM{KEY_QUERY_VALUE}}) {
+        SCOPED_TRACE(readable);
+        ScopedKey key(HKEY_CURRENT_USER, Path());
+        ASSERT_TRUE(key.Ok());
+        ASSERT_TRUE(key.SetText("Tockmere test read only", kNoProgram));
+        // Everyone may read it and delete it (so the fixture can go), nothing more.
+        char everyone[SECURITY_MAX_SID_SIZE];
+        DWORD sidSize = sizeof everyone;
+        ASSERT_TRUE(CreateWellKnownSid(WinWorldSid, nullptr, everyone, &sidSize));
+        EXPLICIT_ACCESSA grant{};
+        grant.grfAccessPermissions = readable | DELETE;
+        grant.grfAccessMode = SET_ACCESS;
+        grant.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+        grant.Trustee.ptstrName = reinterpret_cast<LPSTR>(everyone);
+        PACL acl = nullptr;
+        ASSERT_EQ(SetEntriesInAclA(1, &grant, nullptr, &acl), ERROR_SUCCESS);
+        const DWORD set = SetSecurityInfo(key.Get(), SE_REGISTRY_KEY,
+                                          DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                          nullptr, acl, nullptr);
+        LocalFree(acl);
+        ASSERT_EQ(set, static_cast<DWORD>(ERROR_SUCCESS));
+        os::UniqueKey full;
+        const LONG fullOpen = RegOpenKeyExA(HKEY_CURRENT_USER, Path().c_str(), 0, KEY_ALL_ACCESS, full.Put());
+        if (fullOpen == ERROR_SUCCESS) GTEST_SKIP() << "key access rights are not enforced on this platform";
+        EXPECT_EQ(fullOpen, ERROR_ACCESS_DENIED);
 
-    EXPECT_EQ(ByName(ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews)),
-              (std::multimap<std::string, std::string>{{"Tockmere test read only", kNoProgram}}));
+        EXPECT_EQ(ByName(ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews)),
+                  (std::multimap<std::string, std::string>{{"Tockmere test read only", kNoProgram}}));
+    }
 }
 
 // The machine keys are read in both registry views: 32-bit programs register in
