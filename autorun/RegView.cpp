@@ -48,9 +48,9 @@ void TRegForm::Button1Click() {
     if (RadioButton2.Checked()) LoadRoot = HKEY_LOCAL_MACHINE, LoadPath = kRunOnceKey;
     if (RadioButton3.Checked()) LoadRoot = HKEY_CURRENT_USER, LoadPath = kRunPath;
     if (RadioButton4.Checked()) LoadRoot = HKEY_CURRENT_USER, LoadPath = kRunOnceKey;
-    // The machine keys have a view for 64-bit and one for 32-bit programs, and the
-    // system starts both; the user's keys are one for both.
-    const auto& views = LoadRoot == HKEY_LOCAL_MACHINE ? autorun::kMachineViews : autorun::kUserViews;
+    // The machine keys have a view for 64-bit and one for 32-bit programs where the
+    // system is 64-bit, and it starts both; the user's keys are one for both.
+    const std::vector<REGSAM> views = LoadRoot == HKEY_LOCAL_MACHINE ? autorun::MachineViews() : autorun::kUserViews;
     std::vector<ui::ListRow> rows;
     for (autorun::Row& row : autorun::ReadRows(LoadRoot, LoadPath, views))
         rows.push_back({std::move(row.name), {std::move(row.keyText)}});

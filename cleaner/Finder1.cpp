@@ -222,10 +222,14 @@ void TFinder::ShowFound() {
 
 std::string TFinder::StopWork() {
     if (!worker_.Running()) return {};
-    worker_.Stop();
+    // What the work threw comes out too, once the texts are back: it may have ended
+    // with an error just before the stop.
+    const std::exception_ptr error = worker_.Stop();
+    std::string notDeleted;
     if (search_) EndSearch(false);
-    if (deletion_) return EndDeletion();
-    return {};
+    if (deletion_) notDeleted = EndDeletion();
+    if (error) std::rethrow_exception(error);
+    return notDeleted;
 }
 
 // Every text back to its design, and the default cursor, however the search ended.

@@ -62,7 +62,8 @@ private:
     bool TakeFound();
     void ShowFound();
     // Stops a search or a deletion and waits for it (at most one file or one call of
-    // the directory search); returns the deletion's message of rows not deleted.
+    // the directory search); returns the deletion's message of rows not deleted, or
+    // throws what the work threw.
     std::string StopWork();
     void EndSearch(bool takeTheRest);
     std::string EndDeletion();

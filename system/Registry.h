@@ -30,7 +30,11 @@ public:
     void SetRootKey(HKEY root);
     HKEY RootKey() const { return root_; }
 
-    // Rights asked for by later opens; full access unless the caller needs less.
+    // Rights asked for by later opens (with a view flag, if any). Unless set, what
+    // this object's operations use: querying and setting values, nothing more (no
+    // subkeys, no deleting, no changing the key's security), so that a key the user
+    // may not fully control still opens. A caller that only reads or only writes asks
+    // for that alone.
     void SetAccess(REGSAM access) { access_ = access; }
 
     // Path from the root, with or without a leading '\'. A missing or refused key
@@ -53,6 +57,6 @@ public:
 
 private:
     HKEY root_ = HKEY_CURRENT_USER;
-    REGSAM access_ = KEY_ALL_ACCESS;
+    REGSAM access_ = KEY_QUERY_VALUE | KEY_SET_VALUE;
     os::UniqueKey key_;
 };

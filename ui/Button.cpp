@@ -102,11 +102,12 @@ RadioButton::RadioButton(Form& owner, const Bounds& place, const std::string& ca
 
 namespace {
 
-// The radio buttons of a parent, in tab order.
-std::vector<RadioButton*> GroupOf(HWND parent) {
+// The radio buttons of a parent, in tab order. Another program may put windows of
+// its own among the children: only the form's own controls count.
+std::vector<RadioButton*> GroupOf(const Form& owner, HWND parent) {
     std::vector<RadioButton*> group;
     for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (auto* radio = dynamic_cast<RadioButton*>(Control::FromHandle(w))) group.push_back(radio);
+        if (auto* radio = dynamic_cast<RadioButton*>(owner.ControlOf(w))) group.push_back(radio);
     return group;
 }
 
@@ -120,7 +121,7 @@ bool RadioButton::Checked() const { return SendMessageW(window_, BM_GETCHECK, 0,
 
 void RadioButton::SetChecked(bool checked) {
     if (checked) {
-        for (RadioButton* other : GroupOf(ParentHandle()))
+        for (RadioButton* other : GroupOf(Owner(), ParentHandle()))
             if (other != this) SendMessageW(other->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
     }
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -129,7 +130,7 @@ void RadioButton::SetChecked(bool checked) {
 
 void RadioButton::UpdateTabStops() {
     // One stop per group, on the checked button (the first while none is).
-    const std::vector<RadioButton*> group = GroupOf(ParentHandle());
+    const std::vector<RadioButton*> group = GroupOf(Owner(), ParentHandle());
     RadioButton* stop = group.empty() ? nullptr : group.front();
     for (RadioButton* r : group)
         if (r->Checked()) stop = r;
@@ -156,7 +157,7 @@ LRESULT RadioButton::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return CallOriginal(msg, wp, lp) | DLGC_WANTARROWS;
     case WM_KEYDOWN:
         if (wp == VK_UP || wp == VK_DOWN || wp == VK_LEFT || wp == VK_RIGHT) {
-            const std::vector<RadioButton*> group = GroupOf(ParentHandle());
+            const std::vector<RadioButton*> group = GroupOf(Owner(), ParentHandle());
             const int n = static_cast<int>(group.size());
             int at = 0;
             while (at < n && group[at] != this) ++at;

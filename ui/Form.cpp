@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,26 @@ void RegisterFormClass(const std::wstring& className, WNDPROC proc) {
     wc.hIcon = LoadIconW(Application::Get().Instance(), L"MAINICON");
     wc.lpszClassName = className.c_str();
     RegisterClassExW(&wc);
+}
+
+// Whether `size` bytes at `at` may be read in this process. A notification's
+// header is the sender's: one from another program points into that program's
+// memory, where this one may find nothing, or anything.
+bool Readable(const void* at, size_t size) {
+    auto next = reinterpret_cast<uintptr_t>(at);
+    const uintptr_t end = next + size;
+    if (!at || end < next) return false;
+    constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                                PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    while (next < end) {
+        MEMORY_BASIC_INFORMATION region{};
+        if (VirtualQuery(reinterpret_cast<const void*>(next), &region, sizeof region) != sizeof region) return false;
+        if (region.State != MEM_COMMIT || (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) ||
+            !(region.Protect & kReadable))
+            return false;
+        next = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
+    }
+    return true;
 }
 
 }  // namespace
@@ -298,6 +319,15 @@ void Form::RemoveWorker(UINT message) {
     if (message >= kFirstWorkerMessage && index < workers_.size()) workers_[index] = nullptr;
 }
 
+Control* Form::ControlOf(HWND window) const {
+    if (!window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId() || !IsChild(Handle(), window))
+        return nullptr;
+    // Only now is the user data this program's to read; it is trusted only as one of
+    // the form's own controls.
+    Control* named = Control::FromHandle(window);
+    return std::find(controls_.begin(), controls_.end(), named) != controls_.end() ? named : nullptr;
+}
+
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
@@ -336,14 +366,15 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     case WM_COMMAND:
-        if (Control* c = Control::FromHandle(reinterpret_cast<HWND>(lp))) {
+        if (Control* c = ControlOf(reinterpret_cast<HWND>(lp))) {
             Guarded([&] { c->Command(HIWORD(wp)); });
             return 0;
         }
         break;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lp);
-        if (Control* c = Control::FromHandle(header->hwndFrom)) {
+        if (!Readable(header, sizeof *header)) break;
+        if (Control* c = ControlOf(header->hwndFrom)) {
             LRESULT result = 0;
             Guarded([&] { result = c->Notify(header); });
             return result;
@@ -359,7 +390,7 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
         const HDC dc = reinterpret_cast<HDC>(wp);
-        Control* c = Control::FromHandle(reinterpret_cast<HWND>(lp));
+        Control* c = ControlOf(reinterpret_cast<HWND>(lp));
         // Read-only and disabled edits ask as statics: they keep the window colour.
         wchar_t name[16] = {};
         if (msg == WM_CTLCOLORSTATIC && GetClassNameW(reinterpret_cast<HWND>(lp), name, 16) &&

@@ -112,6 +112,12 @@ public:
     UINT AddWorker(Worker* worker);
     void RemoveWorker(UINT message);
 
+    // Kit-internal: the control that `window` is (or is a part of), when it is one of
+    // this form's: a window of this thread, inside this form, whose user data names
+    // one of the form's controls. Any other window, another program's or one posing
+    // as a control, is nobody's: messages naming it reach no control.
+    Control* ControlOf(HWND window) const;
+
 private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);

@@ -38,16 +38,20 @@ void Worker::Start(Job job) {
         } catch (...) {
             error_ = std::current_exception();
         }
-        PostMessageW(window_, message_, run, 1);
+        // The end must arrive, or the run would seem to go on for ever: a full queue
+        // refuses posts for a while, so the thread tries again until one is taken or
+        // a stop (which ends the run itself) comes.
+        while (!PostMessageW(window_, message_, run, 1) && !stop_) Sleep(10);
     });
 }
 
-void Worker::Stop() {
-    if (!thread_.joinable()) return;
+std::exception_ptr Worker::Stop() {
+    if (!thread_.joinable()) return nullptr;
     stop_ = true;
     thread_.join();
     running_ = false;
     ++run_;  // whatever that run posted is stale now
+    return std::exchange(error_, nullptr);
 }
 
 void Worker::Notify() {
@@ -60,7 +64,18 @@ void Worker::Deliver(WPARAM wp, LPARAM lp) {
     if (!running_ || wp != run_) return;  // stale: its run was stopped
     if (lp == 0) {
         const ULONGLONG start = GetTickCount64();
-        const bool more = Take();
+        bool more = false;
+        try {
+            more = Take();
+        } catch (...) {
+            // The handler stopped or restarted the run itself: its error is its own.
+            if (!running_ || wp != run_) throw;
+            // No later take would come (this one's message was the last until it
+            // returned), and the job may be waiting for one: the run ends here.
+            const std::exception_ptr jobError = Stop();
+            Ended(jobError ? jobError : std::current_exception());
+            return;
+        }
         const ULONGLONG end = GetTickCount64();
         const ULONGLONG yield = OtherWorkWaits() ? std::max<ULONGLONG>(end - start, 1) : 0;
         pause_ = more ? yield : std::max<ULONGLONG>(interval_, yield);
@@ -70,8 +85,16 @@ void Worker::Deliver(WPARAM wp, LPARAM lp) {
     }
     thread_.join();
     running_ = false;
-    Take();
-    const std::exception_ptr error = std::exchange(error_, nullptr);
+    std::exception_ptr error = std::exchange(error_, nullptr);
+    try {
+        Take();
+    } catch (...) {
+        if (!error) error = std::current_exception();
+    }
+    Ended(error);
+}
+
+void Worker::Ended(std::exception_ptr error) {
     if (OnEnded)
         OnEnded(error);
     else if (error)

@@ -28,10 +28,14 @@ public:
     // Window thread. The job gets a stop test to ask now and then and a notice to
     // give whenever it has results to hand over (cheap: call it as often as wanted).
     using Job = std::function<void(const std::function<bool()>& stopped, const std::function<void()>& notify)>;
+    // A run still going is stopped first, and what it threw dropped: Stop it first to have that.
     void Start(Job job);
     // Asks the job to stop and waits for its thread; what that run posted is then
-    // stale and reaches no handler.
-    void Stop();
+    // stale and reaches no handler, OnEnded included. Returns what the job threw, if
+    // anything, also when the job had ended by itself and its end was still on the
+    // way: a stop loses no error. Results the job left are the caller's, as after any
+    // stop. Never throws.
+    std::exception_ptr Stop();
     bool Running() const { return running_; }
 
     // Window thread: takes results over. It should do a bounded amount of work, leave
@@ -39,9 +43,10 @@ public:
     // next notice, unless input, painting or timers wait for the window: then no
     // sooner than the take lasted, so they get at least half of the thread.
     std::function<bool()> OnResults;
-    // Window thread, once the job has ended, after a last take: the thread is gone;
-    // `error` holds what the job threw, if anything (without this handler it is
-    // thrown on, to the error box).
+    // Window thread, once the run has ended, after a last take: the thread is gone;
+    // `error` holds what the job threw, or else what OnResults threw, if anything
+    // (without this handler it is thrown on, to the error box). A take that throws
+    // ends the run at once: the job is stopped, and no later take comes.
     std::function<void(std::exception_ptr error)> OnEnded;
 
     // Kit-internal: the form hands over the worker's message; wParam is the run's
@@ -51,6 +56,8 @@ public:
 private:
     void Notify();
     bool Take() { return OnResults ? OnResults() : false; }
+    // Hands the end of the run to OnEnded, or the error to the error box.
+    void Ended(std::exception_ptr error);
 
     Form& owner_;
     HWND window_;

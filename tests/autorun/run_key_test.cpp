@@ -88,7 +88,7 @@ TEST_F(RunKeyTest, AKeyWithoutValuesOrAMissingKeyGivesNoRows) {
     ASSERT_TRUE(key.Ok());
     EXPECT_TRUE(ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews).empty());
     EXPECT_TRUE(ReadRows(HKEY_CURRENT_USER, "\\" + Path() + "\\missing", autorun::kUserViews).empty());
-    EXPECT_TRUE(ReadRows(HKEY_LOCAL_MACHINE, "\\Software\\Tockmere tests\\missing", autorun::kMachineViews).empty());
+    EXPECT_TRUE(ReadRows(HKEY_LOCAL_MACHINE, "\\Software\\Tockmere tests\\missing", autorun::MachineViews()).empty());
 }
 
 TEST_F(RunKeyTest, AValueThatCannotBeReadIsListedEmptyAndTheRestFollows) {
@@ -137,34 +137,38 @@ TEST_F(RunKeyTest, NamesAndTextOutsideTheCodePageAreListedAsTheyAre) {
 }
 
 // A standard user may read the machine keys but not change them: the rows come
-// from a key that refuses full access.
+// from a key that refuses full access, also from one that allows no more than
+// querying its values.
 TEST_F(RunKeyTest, AKeyThatMayOnlyBeReadIsListed) {
-    ScopedKey key(HKEY_CURRENT_USER, Path());
-    ASSERT_TRUE(key.Ok());
-    ASSERT_TRUE(key.SetText("Tockmere test read only", kNoProgram));
-    // Everyone may read it and delete it (so the fixture can go), nothing more.
-    char everyone[SECURITY_MAX_SID_SIZE];
-    DWORD sidSize = sizeof everyone;
-    ASSERT_TRUE(CreateWellKnownSid(WinWorldSid, nullptr, everyone, &sidSize));
-    EXPLICIT_ACCESSA grant{};
-    grant.grfAccessPermissions = KEY_READ | DELETE;
-    grant.grfAccessMode = SET_ACCESS;
-    grant.Trustee.TrusteeForm = TRUSTEE_IS_SID;
-    grant.Trustee.ptstrName = reinterpret_cast<LPSTR>(everyone);
-    PACL acl = nullptr;
-    ASSERT_EQ(SetEntriesInAclA(1, &grant, nullptr, &acl), ERROR_SUCCESS);
-    const DWORD set = SetSecurityInfo(key.Get(), SE_REGISTRY_KEY,
-                                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                                      nullptr, acl, nullptr);
-    LocalFree(acl);
-    ASSERT_EQ(set, static_cast<DWORD>(ERROR_SUCCESS));
-    os::UniqueKey full;
-    const LONG fullOpen = RegOpenKeyExA(HKEY_CURRENT_USER, Path().c_str(), 0, KEY_ALL_ACCESS, full.Put());
-    if (fullOpen == ERROR_SUCCESS) GTEST_SKIP() << "key access rights are not enforced on this platform";
-    EXPECT_EQ(fullOpen, ERROR_ACCESS_DENIED);
+    for (const REGSAM readable : {REGSAM{KEY_READ}, REGSAM{KEY_QUERY_VALUE}}) {
+        SCOPED_TRACE(readable);
+        ScopedKey key(HKEY_CURRENT_USER, Path());
+        ASSERT_TRUE(key.Ok());
+        ASSERT_TRUE(key.SetText("Tockmere test read only", kNoProgram));
+        // Everyone may read it and delete it (so the fixture can go), nothing more.
+        char everyone[SECURITY_MAX_SID_SIZE];
+        DWORD sidSize = sizeof everyone;
+        ASSERT_TRUE(CreateWellKnownSid(WinWorldSid, nullptr, everyone, &sidSize));
+        EXPLICIT_ACCESSA grant{};
+        grant.grfAccessPermissions = readable | DELETE;
+        grant.grfAccessMode = SET_ACCESS;
+        grant.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+        grant.Trustee.ptstrName = reinterpret_cast<LPSTR>(everyone);
+        PACL acl = nullptr;
+        ASSERT_EQ(SetEntriesInAclA(1, &grant, nullptr, &acl), ERROR_SUCCESS);
+        const DWORD set = SetSecurityInfo(key.Get(), SE_REGISTRY_KEY,
+                                          DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                          nullptr, acl, nullptr);
+        LocalFree(acl);
+        ASSERT_EQ(set, static_cast<DWORD>(ERROR_SUCCESS));
+        os::UniqueKey full;
+        const LONG fullOpen = RegOpenKeyExA(HKEY_CURRENT_USER, Path().c_str(), 0, KEY_ALL_ACCESS, full.Put());
+        if (fullOpen == ERROR_SUCCESS) GTEST_SKIP() << "key access rights are not enforced on this platform";
+        EXPECT_EQ(fullOpen, ERROR_ACCESS_DENIED);
 
-    EXPECT_EQ(ByName(ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews)),
-              (std::multimap<std::string, std::string>{{"Tockmere test read only", kNoProgram}}));
+        EXPECT_EQ(ByName(ReadRows(HKEY_CURRENT_USER, "\\" + Path(), autorun::kUserViews)),
+                  (std::multimap<std::string, std::string>{{"Tockmere test read only", kNoProgram}}));
+    }
 }
 
 // The machine keys are read in both registry views: 32-bit programs register in
@@ -195,7 +199,7 @@ TEST_F(RunKeyTest, MachineKeysListBothViewsEachRowOncePerView) {
             {"tockmere test both", "C:\\no such dir\\64.exe"},
             {"TOCKMERE TEST BOTH", "C:\\no such dir\\32.exe"},
         };
-        EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, std::string("\\") + path, autorun::kMachineViews)), both);
+        EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, std::string("\\") + path, autorun::MachineViews())), both);
         // The views are separate keys on this platform: each holds only its own.
         const std::multimap<std::string, std::string> only64 = {
             {"Tockmere test 64", kNoProgram}, {"tockmere test both", "C:\\no such dir\\64.exe"}};
@@ -203,6 +207,30 @@ TEST_F(RunKeyTest, MachineKeysListBothViewsEachRowOncePerView) {
             {"Tockmere test 32", kNoProgram}, {"TOCKMERE TEST BOTH", "C:\\no such dir\\32.exe"}};
         EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, path, {KEY_WOW64_64KEY})), only64);
         EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, path, {KEY_WOW64_32KEY})), only32);
+        // Where there is one registry it is read once, in the program's own view: each row once.
+        EXPECT_EQ(mine(ReadRows(HKEY_LOCAL_MACHINE, path, autorun::MachineViews(false, false))), only64);
+    }
+}
+
+// Both views where the system keeps a separate one for 32-bit programs; one plain
+// view where it keeps one registry (32-bit Windows), which would list every value
+// twice when read "in both".
+TEST(MachineViews, BothOnlyWhereTheSystemKeepsTwo) {
+    const std::vector<REGSAM> both = {KEY_WOW64_64KEY, KEY_WOW64_32KEY}, once = {0};
+    const struct Case {
+        const char* what;
+        bool program64Bit;
+        bool underWow64;
+        const std::vector<REGSAM>& views;
+    } cases[] = {
+        {"a 64-bit program, on 64-bit Windows", true, false, both},
+        {"a 32-bit program under WOW64, on 64-bit Windows", false, true, both},
+        {"a 32-bit program on 32-bit Windows", false, false, once},
+    };
+    for (const Case& c : cases) EXPECT_EQ(autorun::MachineViews(c.program64Bit, c.underWow64), c.views) << c.what;
+    // This system: a 64-bit test program runs only on 64-bit Windows.
+    if constexpr (sizeof(void*) == 8) {
+        EXPECT_EQ(autorun::MachineViews(), both);
     }
 }
 

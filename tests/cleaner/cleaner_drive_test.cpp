@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <map>
@@ -525,6 +526,114 @@ TEST(Worker, TwoWorkersOfOneFormReachTheirOwnHandlers) {
     ASSERT_TRUE(WorkerHost::PumpUntil([&] { return secondEnded; }, 5000));
     EXPECT_EQ(firstTakes, 1);
     EXPECT_GE(secondTakes, 1);
+}
+
+std::string TextOf(const std::exception_ptr& error) {
+    if (!error) return "(none)";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+// A take that throws ends the run like an error of the job: the job is stopped (it
+// would otherwise wait for takes for ever, as a search waits for its rows to be
+// taken), no later take comes, and the end brings the error.
+TEST(Worker, ATakeThatThrowsEndsTheRunAndTheEndBringsTheError) {
+    const struct Case {
+        const char* what;
+        bool jobNotifies;   // results come before the end, or only the end's take
+        bool jobThrows;     // the job's own error comes first
+        const char* error;  // what the end brings
+    } cases[] = {
+        {"a take of results", true, false, "no room"},
+        {"the last take", false, false, "no room"},
+        {"the last take, after the job threw", false, true, "boom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkerHost host;
+        ui::Worker worker(host.Form(), 0);
+        int takes = 0, ends = 0;
+        std::exception_ptr error;
+        worker.OnResults = [&]() -> bool {
+            ++takes;
+            throw std::runtime_error("no room");
+        };
+        worker.OnEnded = [&](std::exception_ptr e) { ++ends, error = e; };
+        std::atomic<bool> sawStop{false};
+        worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) {
+            if (c.jobThrows) throw std::runtime_error("boom");
+            if (!c.jobNotifies) return;
+            // Waits until every result is taken, as a search does: only a stop ends it.
+            while (!stopped()) notify(), Sleep(1);
+            sawStop = true;
+        });
+        ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ends > 0; }, 5000)) << "the run never ended";
+        EXPECT_FALSE(worker.Running());
+        EXPECT_EQ(sawStop.load(), c.jobNotifies);
+        EXPECT_EQ(TextOf(error), c.error);
+        WorkerHost::PumpUntil([] { return false; }, 200);
+        EXPECT_EQ(takes, 1) << "no take after the one that threw";
+        EXPECT_EQ(ends, 1);
+    }
+}
+
+TEST(Worker, WithoutAnEndHandlerWhatATakeThrowsReachesTheErrorBox) {
+    WorkerHost host;
+    ui::Worker worker(host.Form(), 0);
+    worker.OnResults = []() -> bool { throw std::runtime_error("no room"); };
+    test_support::ErrorBoxAnswer user;
+    worker.Start([](const std::function<bool()>& stopped, const std::function<void()>& notify) {
+        while (!stopped()) notify(), Sleep(1);
+    });
+    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return user.Done(); }, 15000));
+    EXPECT_EQ(user.Text(), L"no room.");
+    EXPECT_FALSE(worker.Running());
+}
+
+// A stop hands over what the job threw, also when the job had ended by itself and
+// its end was still waiting in the queue; the end then reaches no handler.
+TEST(Worker, AStopReturnsWhatTheJobThrewEvenAfterItEnded) {
+    const struct Case {
+        const char* what;
+        bool endsByItself;  // before the stop, or only at it
+        bool throws;
+    } cases[] = {
+        {"ended by itself with an error", true, true},
+        {"ended by itself without one", true, false},
+        {"ended at the stop with an error", false, true},
+        {"ended at the stop without one", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkerHost host;
+        ui::Worker worker(host.Form(), 0);
+        bool ended = false;
+        worker.OnEnded = [&](std::exception_ptr) { ended = true; };
+        std::atomic<bool> finishing{false};
+        worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>&) {
+            if (!c.endsByItself)
+                while (!stopped()) Sleep(1);
+            finishing = true;
+            if (c.throws) throw std::runtime_error("boom");
+        });
+        if (c.endsByItself) {
+            // Its end is posted, not served: nothing here takes messages meanwhile.
+            while (!finishing) Sleep(1);
+            MSG end;
+            const ULONGLONG until = GetTickCount64() + 5000;
+            while (!PeekMessageW(&end, host.Form().Handle(), WM_APP, 0xBFFF, PM_NOREMOVE) &&
+                   GetTickCount64() < until)
+                Sleep(1);
+        }
+        EXPECT_EQ(TextOf(worker.Stop()), c.throws ? "boom" : "(none)");
+        EXPECT_FALSE(worker.Running());
+        EXPECT_EQ(TextOf(worker.Stop()), "(none)") << "handed over once";
+        WorkerHost::PumpUntil([] { return false; }, 200);
+        EXPECT_FALSE(ended) << "a stopped run has no end to report";
+    }
 }
 
 TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {

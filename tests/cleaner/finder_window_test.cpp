@@ -21,6 +21,7 @@
 #include "system/Text.h"
 #include "tests/cleaner/fixture_drive.h"
 #include "tests/e2e/AccessibleNames.h"
+#include "tests/support/AllocationFault.h"
 #include "tests/support/Pinger.h"
 #include "tests/walk/temp_tree.h"
 #include "ui/Application.h"
@@ -261,6 +262,36 @@ TEST_F(FinderOnFixture, OnlyTheCheckedMasksWhenAnyIsChecked) {
     EXPECT_FALSE(finder->Searching());
     EXPECT_EQ(finder->ListView2.Count(), 0);
     ExpectIdleTexts();
+}
+
+// Rows the window cannot take (memory runs out as the list takes them) end the
+// search as an error of the search would: every text comes back, the box says why,
+// and the next search runs as before.
+TEST_F(FinderOnFixture, ATakeOfFoundRowsThatFailsEndsTheSearchWithItsError) {
+    // The one row whose wide text takes this many bytes: its take is the one that fails.
+    const std::string longName = std::string(201, 'n') + ".tmp";
+    drive.File(longName, 1);
+    const std::string row = lowerRoot + longName;
+    std::size_t wideLength = 0;
+    const std::vector<std::size_t> sizes = test_support::AllocationSizes([&] { wideLength = Widen(row).size(); });
+    ASSERT_EQ(wideLength, row.size());
+    ASSERT_FALSE(sizes.empty());
+    Masks({{"*.tmp", false}});
+    {
+        ErrorBoxes boxes;
+        test_support::FailNextAllocation(*std::max_element(sizes.begin(), sizes.end()));
+        finder->Button3Click();
+        ASSERT_TRUE(WaitForSearch()) << "the search never ended";
+        EXPECT_TRUE(test_support::AllocationFailed()) << "no take failed";
+        ExpectIdleTexts();
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>({"Out of memory for the test."}));
+    }
+    const std::vector<std::string> listed = Captions(finder->ListView2);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), row), 0) << "the failed take's row is listed";
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch());
+    ExpectIdleTexts();
+    EXPECT_EQ(Captions(finder->ListView2), Expected({"a.tmp", "b.tmp", longName, "sub\\c.tmp"}));
 }
 
 TEST_F(FinderOnFixture, StopAndTheCloseBoxEndARunningSearch) {

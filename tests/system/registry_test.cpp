@@ -1,9 +1,11 @@
 #include <windows.h>
+#include <aclapi.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,88 @@ TEST_F(RegistryTest, WriteAndReadFailuresNameTheValue) {
     writer.SetAccess(KEY_SET_VALUE);
     ASSERT_TRUE(writer.OpenKey(Absolute(), false));
     EXPECT_EQ(ThrownBy([&] { writer.ReadString("x"); }), "Failed to get data for 'x'");
+}
+
+// The test's key, holding "x", with only `granted` (and deleting) allowed to everyone
+// for as long as it lives; the handle it holds, opened before, puts full access back
+// at the end, and the key goes.
+class RestrictedKey {
+public:
+    RestrictedKey(const std::string& path, REGSAM granted) : path_(path) {
+        ok_ = RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.Put(),
+                              nullptr) == ERROR_SUCCESS &&
+              RegSetValueExA(key_.Get(), "x", 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2) == ERROR_SUCCESS &&
+              Grant(granted | DELETE);
+    }
+    ~RestrictedKey() {
+        Grant(KEY_ALL_ACCESS);
+        key_.Reset();
+        RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    bool Grant(REGSAM rights) {
+        char everyone[SECURITY_MAX_SID_SIZE];
+        DWORD sidSize = sizeof everyone;
+        if (!CreateWellKnownSid(WinWorldSid, nullptr, everyone, &sidSize)) return false;
+        EXPLICIT_ACCESSA grant{};
+        grant.grfAccessPermissions = rights;
+        grant.grfAccessMode = SET_ACCESS;
+        grant.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+        grant.Trustee.ptstrName = reinterpret_cast<LPSTR>(everyone);
+        PACL acl = nullptr;
+        if (SetEntriesInAclA(1, &grant, nullptr, &acl) != ERROR_SUCCESS) return false;
+        const DWORD set = SetSecurityInfo(key_.Get(), SE_REGISTRY_KEY,
+                                          DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                          nullptr, acl, nullptr);
+        LocalFree(acl);
+        return set == ERROR_SUCCESS;
+    }
+    std::string path_;
+    os::UniqueKey key_;
+    bool ok_ = false;
+};
+
+// A key opens with the rights its use needs and no more: a key the user may only
+// read is read, one the user may only write is written, and the object's own
+// default (reading and writing values) opens a key the user may not fully control.
+TEST_F(RegistryTest, OpensWithTheRightsItsUseNeeds) {
+    constexpr REGSAM kValues = KEY_QUERY_VALUE | KEY_SET_VALUE;
+    const struct Case {
+        const char* what;
+        REGSAM granted;
+        std::optional<REGSAM> asked;  // none: the object's default
+        bool create;
+        bool opens, reads, writes;
+    } cases[] = {
+        {"a key that may only be queried, asked to query", KEY_QUERY_VALUE, KEY_QUERY_VALUE, false, true, true, false},
+        {"a key that may only be read, asked to read", KEY_READ, KEY_READ, false, true, true, false},
+        {"a key that may only be written, asked to set", KEY_SET_VALUE, KEY_SET_VALUE, false, true, false, true},
+        {"a key that may only be written, created if missing", KEY_SET_VALUE, KEY_SET_VALUE, true, true, false, true},
+        {"a key of values only, by default", kValues, std::nullopt, false, true, true, true},
+        {"a key of values only, by default, created if missing", kValues, std::nullopt, true, true, true, true},
+        {"a key of values only, asked for everything", kValues, KEY_ALL_ACCESS, false, false, false, false},
+        {"a key that may only be read, by default", KEY_READ, std::nullopt, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestrictedKey key(path_, c.granted);
+        ASSERT_TRUE(key.Ok());
+        {
+            os::UniqueKey full;
+            if (RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_ALL_ACCESS, full.Put()) == ERROR_SUCCESS)
+                GTEST_SKIP() << "key access rights are not enforced on this platform";
+        }
+        Registry r;
+        if (c.asked) r.SetAccess(*c.asked);
+        ASSERT_EQ(r.OpenKey(Absolute(), c.create), c.opens);
+        if (!c.opens) continue;
+        EXPECT_EQ(r.GetValueNames(), c.reads ? std::vector<std::string>{"x"} : std::vector<std::string>{});
+        EXPECT_EQ(ThrownBy([&] { (void)r.ReadString("x"); }),
+                  c.reads ? "(nothing thrown)" : "Failed to get data for 'x'");
+        EXPECT_EQ(ThrownBy([&] { r.WriteString("y", "2"); }), c.writes ? "(nothing thrown)" : "Failed to set data for 'y'");
+    }
 }
 
 TEST_F(RegistryTest, ReadsAnyValueAsTypeAndBytes) {
