@@ -1,7 +1,9 @@
 #include "ui/DriveComboBox.h"
 
 #include <commctrl.h>
+#include <dbt.h>
 #include <shellapi.h>
+#include <winioctl.h>
 
 #include <algorithm>
 #include <climits>
@@ -48,6 +50,18 @@ std::string VolumeLabel(const std::wstring& root) {
     if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0))
         return {};
     return Narrow(label);
+}
+
+// Whether a removable or CD drive holds a medium, asked of the device without reading
+// the medium (the call needs no read access to it).
+bool HasMedium(const std::wstring& device) {
+    const std::wstring path = L"\\\\.\\" + device;
+    const UniqueFile drive(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    if (!drive) return false;
+    DWORD returned = 0;
+    return DeviceIoControl(drive.Get(), IOCTL_STORAGE_CHECK_VERIFY2, nullptr, 0, nullptr, 0, &returned, nullptr) !=
+           FALSE;
 }
 
 // The drive letter of the current directory, or none.
@@ -168,6 +182,14 @@ LRESULT CALLBACK DriveComboBox::InnerProc(HWND inner, UINT msg, WPARAM wp, LPARA
     return DefSubclassProc(inner, msg, wp, lp);
 }
 
+bool DriveComboBox::DeviceChanged(WPARAM event, LPARAM data) {
+    if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return false;
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+    if (!header || header->dbch_devicetype != DBT_DEVTYP_VOLUME) return false;
+    Refresh();
+    return true;
+}
+
 void DriveComboBox::Refresh() {
     const char chosen = Drive();
     SendMessageW(window_, CB_RESETCONTENT, 0, 0);
@@ -183,17 +205,22 @@ void DriveComboBox::Refresh() {
         const std::wstring root = device + L"\\";
         std::string text = Narrow(device);
         std::string name;
+        // A label is asked only of drives that answer at once; a network drive gives the
+        // name it was connected by, which needs no answer from the server.
         switch (GetDriveTypeW(root.c_str())) {
         case DRIVE_REMOTE:
             name = NetworkName(device);
             break;
         case DRIVE_FIXED:
-        case DRIVE_CDROM:
         case DRIVE_RAMDISK:
             name = VolumeLabel(root);
             break;
+        case DRIVE_REMOVABLE:
+        case DRIVE_CDROM:
+            if (HasMedium(device)) name = VolumeLabel(root);
+            break;
         default:
-            // Removable drives keep to the letter: no reading of a floppy or card to list it.
+            // No medium or no root directory: the letter alone.
             break;
         }
         if (!name.empty()) text += " " + name;

@@ -1,6 +1,7 @@
 // The machine's logical drives: "C:" in upper case, then the volume label or network
 // name where there is one, with the shell's small picture of the drive's kind.
-// Starts on the drive of the current directory.
+// Starts on the drive of the current directory. Labels come only from drives that
+// answer at once: local fixed ones and removable ones holding a medium.
 #pragma once
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
     std::vector<std::string> Items() const;
     // Reads the drives again, keeping the choice where it still exists.
     void Refresh();
+    // For the owning form's WM_DEVICECHANGE (only top-level windows get it): a volume
+    // that came or went reads the drives again. True when the message was one of those.
+    bool DeviceChanged(WPARAM event, LPARAM data);
 
     // The drive box and the combo box inside it.
     void SetAccessibleName(const std::string& name) override;

@@ -2,6 +2,7 @@
 // pictures, the current directory's drive first chosen, and the letter chosen.
 #include <windows.h>
 #include <commctrl.h>
+#include <dbt.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,13 @@ class DriveForm : public ui::Form {
 public:
     DriveForm()
         : ui::Form(ui::ToolWindowDesign("TDriveTestForm", " Drives", 300, 120)),
-          DriveComboBox1(*this, {128, 72, 153, 19}) {}
+          DriveComboBox1(*this, {128, 72, 153, 19}) {
+        // As the cleaner does: top-level windows alone get the system's device news.
+        OnMessage = [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
+            if (msg == WM_DEVICECHANGE) DriveComboBox1.DeviceChanged(wp, lp);
+            return false;
+        };
+    }
     ui::DriveComboBox DriveComboBox1;
 };
 
@@ -75,6 +82,52 @@ std::vector<int> ItemImages(HWND box) {
         images.push_back(item.iImage);
     }
     return images;
+}
+
+// A letter no drive uses, from the end of the alphabet down.
+char UnusedLetter() {
+    for (char c = 'Y'; c >= 'M'; --c)
+        if (!(GetLogicalDrives() & (1u << (c - 'A')))) return c;
+    return 0;
+}
+
+// A drive of the test's own for its life: the Windows folder under a free letter.
+class SessionDrive {
+public:
+    explicit SessionDrive(char letter) : device_{static_cast<wchar_t>(letter), L':'} {
+        wchar_t windows[MAX_PATH] = {};
+        GetWindowsDirectoryW(windows, MAX_PATH);
+        target_ = windows;
+        defined_ = DefineDosDeviceW(0, device_.c_str(), target_.c_str()) != FALSE;
+    }
+    SessionDrive(const SessionDrive&) = delete;
+    SessionDrive& operator=(const SessionDrive&) = delete;
+    ~SessionDrive() { Remove(); }
+    bool Defined() const { return defined_; }
+    void Remove() {
+        if (defined_) DefineDosDeviceW(DDD_REMOVE_DEFINITION, device_.c_str(), target_.c_str());
+        defined_ = false;
+    }
+
+private:
+    std::wstring device_;
+    std::wstring target_;
+    bool defined_ = false;
+};
+
+// What the system sends every top-level window when a volume comes or goes.
+LRESULT SendDeviceChange(HWND window, WPARAM event, DWORD deviceType, char letter) {
+    DEV_BROADCAST_VOLUME volume{};
+    volume.dbcv_size = sizeof volume;
+    volume.dbcv_devicetype = deviceType;
+    volume.dbcv_unitmask = letter ? 1u << (letter - 'A') : 0;
+    return SendMessageW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume));
+}
+
+bool Lists(const ui::DriveComboBox& box, char letter) {
+    for (const std::string& item : box.Items())
+        if (!item.empty() && item[0] == letter) return true;
+    return false;
 }
 
 class DriveComboBoxTest : public ::testing::Test {
@@ -248,6 +301,55 @@ TEST_F(DriveComboBoxTest, TheBoxAndTheComboBoxInsideAnswerWithTheDriveShown) {
             EXPECT_EQ(std::string(start), d.text.substr(0, 2));
         }
     }
+}
+
+TEST_F(DriveComboBoxTest, FollowsVolumesThatComeAndGoKeepingTheChoice) {
+    const char letter = UnusedLetter();
+    ASSERT_NE(letter, 0);
+    ui::DriveComboBox& box = Make(true);
+    const char chosen = box.Drive();
+    ASSERT_NE(chosen, '\0');
+    SessionDrive drive(letter);
+    ASSERT_TRUE(drive.Defined());
+    ASSERT_FALSE(Lists(box, letter));
+
+    // Other device news, and volume news that is not an arrival or a removal, change nothing.
+    const struct {
+        WPARAM event;
+        DWORD deviceType;
+    } others[] = {{DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT},
+                  {DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE},
+                  {DBT_DEVICEQUERYREMOVE, DBT_DEVTYP_VOLUME},
+                  {DBT_DEVICEREMOVEPENDING, DBT_DEVTYP_VOLUME}};
+    for (const auto& other : others) {
+        SendDeviceChange(form->Handle(), other.event, other.deviceType, letter);
+        EXPECT_FALSE(Lists(box, letter)) << other.event << " " << other.deviceType;
+    }
+    SendMessageW(form->Handle(), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    EXPECT_FALSE(Lists(box, letter));
+
+    // A volume came: listed, the choice kept.
+    SendDeviceChange(form->Handle(), DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME, letter);
+    EXPECT_TRUE(Lists(box, letter));
+    EXPECT_EQ(box.Drive(), chosen);
+    const std::vector<std::string> withIt = box.Items();
+
+    // It went: gone from the list, the choice kept.
+    drive.Remove();
+    SendDeviceChange(form->Handle(), DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_VOLUME, letter);
+    EXPECT_FALSE(Lists(box, letter));
+    EXPECT_EQ(box.Items().size() + 1, withIt.size());
+    EXPECT_EQ(box.Drive(), chosen);
+
+    // The chosen one came and went: chosen while it is there, then the first drive.
+    SessionDrive again(letter);
+    ASSERT_TRUE(again.Defined());
+    SendDeviceChange(form->Handle(), DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME, letter);
+    ASSERT_TRUE(box.SetDrive(letter));
+    again.Remove();
+    SendDeviceChange(form->Handle(), DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_VOLUME, letter);
+    EXPECT_FALSE(Lists(box, letter));
+    EXPECT_EQ(box.Drive(), ReportedDrives().front().letter);
 }
 
 }  // namespace
