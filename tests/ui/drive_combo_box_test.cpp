@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "system/Handle.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
@@ -24,9 +26,9 @@ using e2e::Pump;
 
 class DriveForm : public ui::Form {
 public:
-    DriveForm()
+    explicit DriveForm(ui::NameReader reader = ui::PlatformDriveName)
         : ui::Form(ui::ToolWindowDesign("TDriveTestForm", " Drives", 300, 120)),
-          DriveComboBox1(*this, {128, 72, 153, 19}) {
+          DriveComboBox1(*this, {128, 72, 153, 19}, std::move(reader)) {
         // As the cleaner does: top-level windows alone get the system's device news.
         OnMessage = [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
             if (msg == WM_DEVICECHANGE) DriveComboBox1.DeviceChanged(wp, lp);
@@ -141,6 +143,7 @@ protected:
         SetCurrentDirectoryA(startDirectory);
         ui::Application::Get().Reset();
     }
+    // The box on a new form, with its labels and pictures read.
     ui::DriveComboBox& Make(bool show = false) {
         form = std::make_unique<DriveForm>();
         if (show) {
@@ -148,7 +151,18 @@ protected:
             SetForegroundWindow(form->Handle());
             Pump(100);
         }
+        EXPECT_TRUE(WaitForNames(form->DriveComboBox1));
         return form->DriveComboBox1;
+    }
+    // Serves messages until the box has shown every label and picture; false when it
+    // still waits for some after ten seconds.
+    static bool WaitForNames(const ui::DriveComboBox& box) {
+        const ULONGLONG end = GetTickCount64() + 10000;
+        while (box.NamesPending() && GetTickCount64() < end) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump(0);
+        }
+        return !box.NamesPending();
     }
     std::unique_ptr<DriveForm> form;
     char startDirectory[MAX_PATH] = {};
@@ -262,6 +276,7 @@ TEST_F(DriveComboBoxTest, ReadsTheDrivesAgainKeepingTheChoice) {
     ASSERT_TRUE(DefineDosDeviceA(0, device.c_str(), windows));
     const std::vector<std::string> reportedWithIt = texts();
     box.Refresh();
+    EXPECT_TRUE(WaitForNames(box));
     const std::vector<std::string> withIt = box.Items();
     const char keptChoice = box.Drive();
     const bool picked = box.SetDrive(letter);
@@ -275,8 +290,68 @@ TEST_F(DriveComboBoxTest, ReadsTheDrivesAgainKeepingTheChoice) {
     EXPECT_EQ(pickedLetter, letter);
 
     box.Refresh();  // the chosen drive went: the choice falls back on the first drive
+    EXPECT_TRUE(WaitForNames(box));
     EXPECT_EQ(box.Items(), before);
     EXPECT_EQ(box.Drive(), ReportedDrives().front().letter);
+}
+
+// A label call that waits (a network drive that is gone, a disk spinning up) holds
+// neither the box's making nor the other drives' labels; its label shows once known.
+TEST_F(DriveComboBoxTest, ListsTheDrivesAtOnceWhileALabelCallWaits) {
+    const std::vector<Drive> reported = ReportedDrives();
+    ASSERT_FALSE(reported.empty());
+    struct Gate {
+        os::UniqueKernel release{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+        std::atomic<bool> returned{false};
+    };
+    auto gate = std::make_shared<Gate>();
+    ASSERT_TRUE(gate->release);
+    // Let go whatever happens, before the form goes.
+    struct Release {
+        HANDLE event;
+        ~Release() { SetEvent(event); }
+    } releaseAtEnd{gate->release.Get()};
+    const wchar_t blocked = static_cast<wchar_t>(reported.front().letter);
+    // The first drive's call waits until the test lets it go (a minute at most, so
+    // that a box that waited for it would still end); the others are the platform's.
+    ui::NameReader reader = [gate, blocked](wchar_t letter, UINT type) {
+        if (letter != blocked) return ui::PlatformDriveName(letter, type);
+        WaitForSingleObject(gate->release.Get(), 60000);
+        gate->returned = true;
+        return std::string("Known later");
+    };
+    form = std::make_unique<DriveForm>(reader);
+    ui::DriveComboBox& box = form->DriveComboBox1;
+    const bool madeWhileWaiting = !gate->returned;
+    const std::vector<std::string> atOnce = box.Items();
+    const char chosen = box.Drive();
+
+    // Every drive listed at once, by its letter alone until its call has answered.
+    ASSERT_EQ(atOnce.size(), reported.size());
+    for (size_t i = 0; i < reported.size(); ++i) EXPECT_EQ(atOnce[i].substr(0, 2), reported[i].text.substr(0, 2));
+    EXPECT_EQ(atOnce.front(), reported.front().text.substr(0, 2));
+    EXPECT_NE(chosen, '\0');
+
+    // The other drives' labels come while the first one's call still waits.
+    std::vector<std::string> others;
+    for (size_t i = 1; i < reported.size(); ++i) others.push_back(reported[i].text);
+    auto shownOthers = [&] {
+        std::vector<std::string> items = box.Items();
+        if (!items.empty()) items.erase(items.begin());
+        return items;
+    };
+    const ULONGLONG end = GetTickCount64() + 10000;
+    while (shownOthers() != others && GetTickCount64() < end) Pump(20);
+    EXPECT_EQ(shownOthers(), others);
+    EXPECT_FALSE(gate->returned);
+    EXPECT_TRUE(box.NamesPending());
+    EXPECT_EQ(box.Items().front(), reported.front().text.substr(0, 2));
+
+    SetEvent(gate->release.Get());
+    EXPECT_TRUE(WaitForNames(box));
+    EXPECT_TRUE(madeWhileWaiting);
+    EXPECT_EQ(box.Items().front(), reported.front().text.substr(0, 2) + " Known later");
+    EXPECT_EQ(box.Drive(), chosen);
 }
 
 // Readers of window texts (screen readers, automation) ask the combo box inside as
