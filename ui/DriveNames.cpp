@@ -8,6 +8,7 @@
 
 #include "system/Text.h"
 #include "ui/Handle.h"
+#include "ui/SystemLibrary.h"
 
 namespace ui {
 
@@ -17,15 +18,9 @@ namespace {
 // mpr.dll, which only this needs: it is loaded from the system folder when asked.
 std::string NetworkName(const std::wstring& device) {
     using GetConnection = DWORD(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
-    const UINT length = GetSystemDirectoryW(nullptr, 0);
-    if (length == 0) return {};
-    std::wstring system(length, L'\0');
-    system.resize(GetSystemDirectoryW(system.data(), length));
-    const UniqueLibrary mpr(LoadLibraryW((system + L"\\mpr.dll").c_str()));
-    if (!mpr) return {};
+    const UniqueLibrary mpr = LoadSystemLibrary(L"mpr.dll");
     std::string name;
-    if (auto get = reinterpret_cast<GetConnection>(
-            reinterpret_cast<void*>(GetProcAddress(mpr.Get(), "WNetGetConnectionW")))) {
+    if (auto get = SystemFunction<GetConnection>(mpr.Get(), "WNetGetConnectionW")) {
         // The size counts characters; a name longer than the first guess gives the size it needs.
         DWORD size = MAX_PATH;
         std::wstring buffer(size, L'\0');
