@@ -65,7 +65,11 @@ TFinder::TFinder()
     ListView1.OnEdited = [this](int) { saveMasks_ = true; };
     worker_.OnResults = [this] { return TakeResults(); };
     worker_.OnEnded = [this](std::exception_ptr error) { WorkEnded(error); };
-    OnMessage = [this](UINT msg, WPARAM, LPARAM, LRESULT&) {
+    OnMessage = [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
+        // Drives come and go while the program runs for days: the drive box follows the
+        // system's word (sent to top-level windows only) and reads them again when shown.
+        if (msg == WM_DEVICECHANGE) DriveComboBox1.DeviceChanged(wp, lp);
+        if (msg == WM_SHOWWINDOW && wp) DriveComboBox1.Refresh();
         // The close box: a running search or deletion stops first; the form then hides.
         if (msg == WM_CLOSE) {
             const std::string notDeleted = StopWork();

@@ -1,14 +1,18 @@
 #include "ui/DriveComboBox.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
+#include <dbt.h>
 
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "system/Text.h"
+#include "ui/DriveNames.h"
 
 namespace ui {
 
@@ -16,39 +20,10 @@ namespace {
 
 // Drives shown at once in the dropped-down list; more scroll.
 constexpr int kDroppedRows = 8;
-
-// The network name of a mapped drive ("\\server\share"). The function lives in
-// mpr.dll, which only this needs: it is loaded from the system folder when asked.
-std::string NetworkName(const std::wstring& device) {
-    using GetConnection = DWORD(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
-    const UINT length = GetSystemDirectoryW(nullptr, 0);
-    if (length == 0) return {};
-    std::wstring system(length, L'\0');
-    system.resize(GetSystemDirectoryW(system.data(), length));
-    const UniqueLibrary mpr(LoadLibraryW((system + L"\\mpr.dll").c_str()));
-    if (!mpr) return {};
-    std::string name;
-    if (auto get = reinterpret_cast<GetConnection>(
-            reinterpret_cast<void*>(GetProcAddress(mpr.Get(), "WNetGetConnectionW")))) {
-        // The size counts characters; a name longer than the first guess gives the size it needs.
-        DWORD size = MAX_PATH;
-        std::wstring buffer(size, L'\0');
-        DWORD result = get(device.c_str(), buffer.data(), &size);
-        if (result == ERROR_MORE_DATA) {
-            buffer.assign(size, L'\0');
-            result = get(device.c_str(), buffer.data(), &size);
-        }
-        if (result == NO_ERROR) name = Narrow(buffer.c_str());
-    }
-    return name;
-}
-
-std::string VolumeLabel(const std::wstring& root) {
-    wchar_t label[MAX_PATH + 1] = {};
-    if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0))
-        return {};
-    return Narrow(label);
-}
+// Posted to the box by the reading of names and pictures when it knows more.
+constexpr UINT kNamesRead = WM_APP + 1;
+// Posted by the box to itself: the drives listed are to be read.
+constexpr UINT kReadNames = WM_APP + 2;
 
 // The drive letter of the current directory, or none.
 wchar_t CurrentDrive() {
@@ -61,13 +36,9 @@ wchar_t CurrentDrive() {
 
 }  // namespace
 
-DriveComboBox::DriveComboBox(Form& owner, const Bounds& place) : Control(owner, place) {
+DriveComboBox::DriveComboBox(Form& owner, const Bounds& place, NameReader reader)
+    : Control(owner, place), reader_(std::move(reader)) {
     CreateChild(WC_COMBOBOXEXW, "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
-    // The shell's own list of small pictures, shared by every program: never destroyed here.
-    SHFILEINFOW info{};
-    const auto images = reinterpret_cast<HIMAGELIST>(
-        SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-    if (images) SendMessageW(window_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
     Subclass();
     // The combo box inside holds no texts of its own (the extended one draws them):
     // asked for its text, it would answer with whatever its item data spells.
@@ -77,6 +48,10 @@ DriveComboBox::DriveComboBox(Form& owner, const Bounds& place) : Control(owner, 
     if (current < L'A' || current > L'z' || !SetDrive(static_cast<char>(current))) {
         if (!letters_.empty()) SendMessageW(window_, CB_SETCURSEL, 0, 0);
     }
+}
+
+DriveComboBox::~DriveComboBox() {
+    if (reading_) reading_->Abandon();
 }
 
 char DriveComboBox::Drive() const {
@@ -126,6 +101,14 @@ std::wstring DriveComboBox::ItemText(LRESULT index) const {
     return text;
 }
 
+int DriveComboBox::ItemImage(LRESULT index) const {
+    COMBOBOXEXITEMW item{};
+    item.mask = CBEIF_IMAGE;
+    item.iItem = index;
+    SendMessageW(window_, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return item.iImage;
+}
+
 std::vector<std::string> DriveComboBox::Items() const {
     std::vector<std::string> items;
     const auto count = SendMessageW(window_, CB_GETCOUNT, 0, 0);
@@ -156,6 +139,14 @@ LRESULT DriveComboBox::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // The window's text is the drive shown, as with any drop-down list, for whoever
     // reads it (screen readers, test drivers); the extended combo box alone gives none.
     if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) return AnswerText(msg, wp, lp);
+    if (msg == kNamesRead) {
+        TakeNames();
+        return 0;
+    }
+    if (msg == kReadNames) {
+        if (readingDue_) StartReading();
+        return 0;
+    }
     return CallOriginal(msg, wp, lp);
 }
 
@@ -168,50 +159,85 @@ LRESULT CALLBACK DriveComboBox::InnerProc(HWND inner, UINT msg, WPARAM wp, LPARA
     return DefSubclassProc(inner, msg, wp, lp);
 }
 
+bool DriveComboBox::DeviceChanged(WPARAM event, LPARAM data) {
+    if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return false;
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+    if (!header || header->dbch_devicetype != DBT_DEVTYP_VOLUME) return false;
+    Refresh();
+    return true;
+}
+
 void DriveComboBox::Refresh() {
     const char chosen = Drive();
+    // What the last reading found stands in for each drive until this one knows better,
+    // so a drive shown again keeps its label and picture meanwhile.
+    std::map<char, std::pair<std::wstring, int>> before;
+    const auto count = SendMessageW(window_, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && static_cast<size_t>(i) < letters_.size(); ++i)
+        before[letters_[static_cast<size_t>(i)]] = {ItemText(i), ItemImage(i)};
+    if (reading_) reading_->Abandon();
+    reading_.reset();
     SendMessageW(window_, CB_RESETCONTENT, 0, 0);
     letters_.clear();
-    // An empty card reader or CD drive answers with an error, not with a box asking for a disk.
-    DWORD previousMode = 0;
-    SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
+    // Only the letters and kinds now, which the platform knows without asking a disk;
+    // labels and pictures follow from a thread of their own.
+    std::vector<ListedDrive> listed;
     const DWORD drives = GetLogicalDrives();
     for (int i = 0; i < 26; ++i) {
         if (!(drives & (1u << i))) continue;
         const char letter = static_cast<char>('A' + i);
-        const std::wstring device = {static_cast<wchar_t>(L'A' + i), L':'};
-        const std::wstring root = device + L"\\";
-        std::string text = Narrow(device);
-        std::string name;
-        switch (GetDriveTypeW(root.c_str())) {
-        case DRIVE_REMOTE:
-            name = NetworkName(device);
-            break;
-        case DRIVE_FIXED:
-        case DRIVE_CDROM:
-        case DRIVE_RAMDISK:
-            name = VolumeLabel(root);
-            break;
-        default:
-            // Removable drives keep to the letter: no reading of a floppy or card to list it.
-            break;
-        }
-        if (!name.empty()) text += " " + name;
-        SHFILEINFOW info{};
-        SHGetFileInfoW(root.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-        std::wstring wide = Widen(text);
+        const wchar_t root[] = {static_cast<wchar_t>(L'A' + i), L':', L'\\', L'\0'};
+        const UINT type = GetDriveTypeW(root);
+        std::wstring text(root, 2);
+        int image = -1;
+        if (const auto known = before.find(letter); known != before.end()) std::tie(text, image) = known->second;
         COMBOBOXEXITEMW item{};
         item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
         item.iItem = -1;
-        item.pszText = wide.data();
-        item.iImage = item.iSelectedImage = info.iIcon;
+        item.pszText = text.data();
+        item.iImage = item.iSelectedImage = image;
         SendMessageW(window_, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
         letters_.push_back(letter);
+        listed.push_back({root[0], type});
     }
-    SetThreadErrorMode(previousMode, nullptr);
     FitDroppedList();
     // A drive that went away leaves the choice on the first one.
     if (chosen && !SetDrive(chosen) && !letters_.empty()) SendMessageW(window_, CB_SETCURSEL, 0, 0);
+    // The reading starts from the queue: at start-up that is once every window is made,
+    // so its threads do not compete with the making of the rest for the platform.
+    toRead_ = std::move(listed);
+    if (!readingDue_) readingDue_ = PostMessageW(window_, kReadNames, 0, 0) != FALSE;
+    if (!readingDue_) StartReading();
+}
+
+void DriveComboBox::StartReading() {
+    readingDue_ = false;
+    reading_ = DriveNameReading::Start(std::move(toRead_), reader_, window_, kNamesRead);
+    toRead_.clear();
+}
+
+bool DriveComboBox::NamesPending() const { return readingDue_ || (reading_ && !reading_->Done()); }
+
+void DriveComboBox::TakeNames() {
+    if (!reading_) return;
+    if (HIMAGELIST images = reading_->Images();
+        images && SendMessageW(window_, CBEM_GETIMAGELIST, 0, 0) != reinterpret_cast<LRESULT>(images)) {
+        SendMessageW(window_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+        FitDroppedList();  // the rows take the pictures' height
+    }
+    for (DriveName& read : reading_->Take()) {
+        const auto found = std::find(letters_.begin(), letters_.end(), static_cast<char>(read.letter));
+        if (found == letters_.end()) continue;
+        std::wstring text = {read.letter, L':'};
+        if (!read.name.empty()) text += L" " + Widen(read.name);
+        COMBOBOXEXITEMW item{};
+        item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+        item.iItem = found - letters_.begin();
+        item.pszText = text.data();
+        item.iImage = item.iSelectedImage = read.image;
+        SendMessageW(window_, CBEM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    if (reading_->Done()) reading_.reset();
 }
 
 }  // namespace ui

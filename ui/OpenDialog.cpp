@@ -10,6 +10,7 @@
 
 #include "system/Text.h"
 #include "ui/Form.h"
+#include "ui/SystemLibrary.h"
 
 namespace ui {
 
@@ -25,6 +26,23 @@ std::wstring DialogFilter(const std::string& filter) {
     return pairs;
 }
 
+// The dialog's module is loaded when a dialog first opens, and kept: linked, it was
+// loaded at every start (under Wine with the printing support it brings, 11-22 ms of it).
+struct DialogModule {
+    using GetOpenFileNameFunction = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    using ExtendedErrorFunction = DWORD(WINAPI*)();
+    UniqueLibrary module = LoadSystemLibrary(L"comdlg32.dll");
+    GetOpenFileNameFunction getOpenFileName = SystemFunction<GetOpenFileNameFunction>(module.Get(), "GetOpenFileNameW");
+    ExtendedErrorFunction extendedError = SystemFunction<ExtendedErrorFunction>(module.Get(), "CommDlgExtendedError");
+};
+
+const DialogModule& Dialogs() {
+    static const DialogModule dialogs;
+    if (!dialogs.getOpenFileName || !dialogs.extendedError)
+        throw std::runtime_error("The open-file dialog is not available");
+    return dialogs;
+}
+
 // Room for the longest path the platform knows (32,767 characters) and its zero.
 constexpr size_t kFileBufferSize = 32 * 1024;
 
@@ -33,6 +51,7 @@ constexpr size_t kFileBufferSize = 32 * 1024;
 OpenDialog::OpenDialog(Form& owner, std::string filter) : owner_(owner), filter_(std::move(filter)) {}
 
 bool OpenDialog::Execute() {
+    const DialogModule& dialogs = Dialogs();
     const std::wstring filter = DialogFilter(filter_);
     std::vector<wchar_t> file(kFileBufferSize, L'\0');
     // The last confirmed name is offered again.
@@ -48,12 +67,12 @@ bool OpenDialog::Execute() {
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     // Read-only box hidden, resizable; the chosen file need not exist.
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-    if (GetOpenFileNameW(&dialog)) {
+    if (dialogs.getOpenFileName(&dialog)) {
         fileName_ = Narrow(file.data());
         return true;
     }
     // Cancel and close give no error; anything else must not pass for a cancel.
-    if (const DWORD error = CommDlgExtendedError())
+    if (const DWORD error = dialogs.extendedError())
         throw std::runtime_error("The open-file dialog failed with error " + std::to_string(error));
     return false;
 }

@@ -2,15 +2,18 @@
 // pictures, the current directory's drive first chosen, and the letter chosen.
 #include <windows.h>
 #include <commctrl.h>
+#include <dbt.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "system/Handle.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
@@ -23,9 +26,15 @@ using e2e::Pump;
 
 class DriveForm : public ui::Form {
 public:
-    DriveForm()
+    explicit DriveForm(ui::NameReader reader = ui::PlatformDriveName)
         : ui::Form(ui::ToolWindowDesign("TDriveTestForm", " Drives", 300, 120)),
-          DriveComboBox1(*this, {128, 72, 153, 19}) {}
+          DriveComboBox1(*this, {128, 72, 153, 19}, std::move(reader)) {
+        // As the cleaner does: top-level windows alone get the system's device news.
+        OnMessage = [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
+            if (msg == WM_DEVICECHANGE) DriveComboBox1.DeviceChanged(wp, lp);
+            return false;
+        };
+    }
     ui::DriveComboBox DriveComboBox1;
 };
 
@@ -77,6 +86,52 @@ std::vector<int> ItemImages(HWND box) {
     return images;
 }
 
+// A letter no drive uses, from the end of the alphabet down.
+char UnusedLetter() {
+    for (char c = 'Y'; c >= 'M'; --c)
+        if (!(GetLogicalDrives() & (1u << (c - 'A')))) return c;
+    return 0;
+}
+
+// A drive of the test's own for its life: the Windows folder under a free letter.
+class SessionDrive {
+public:
+    explicit SessionDrive(char letter) : device_{static_cast<wchar_t>(letter), L':'} {
+        wchar_t windows[MAX_PATH] = {};
+        GetWindowsDirectoryW(windows, MAX_PATH);
+        target_ = windows;
+        defined_ = DefineDosDeviceW(0, device_.c_str(), target_.c_str()) != FALSE;
+    }
+    SessionDrive(const SessionDrive&) = delete;
+    SessionDrive& operator=(const SessionDrive&) = delete;
+    ~SessionDrive() { Remove(); }
+    bool Defined() const { return defined_; }
+    void Remove() {
+        if (defined_) DefineDosDeviceW(DDD_REMOVE_DEFINITION, device_.c_str(), target_.c_str());
+        defined_ = false;
+    }
+
+private:
+    std::wstring device_;
+    std::wstring target_;
+    bool defined_ = false;
+};
+
+// What the system sends every top-level window when a volume comes or goes.
+LRESULT SendDeviceChange(HWND window, WPARAM event, DWORD deviceType, char letter) {
+    DEV_BROADCAST_VOLUME volume{};
+    volume.dbcv_size = sizeof volume;
+    volume.dbcv_devicetype = deviceType;
+    volume.dbcv_unitmask = letter ? 1u << (letter - 'A') : 0;
+    return SendMessageW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume));
+}
+
+bool Lists(const ui::DriveComboBox& box, char letter) {
+    for (const std::string& item : box.Items())
+        if (!item.empty() && item[0] == letter) return true;
+    return false;
+}
+
 class DriveComboBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,6 +143,7 @@ protected:
         SetCurrentDirectoryA(startDirectory);
         ui::Application::Get().Reset();
     }
+    // The box on a new form, with its labels and pictures read.
     ui::DriveComboBox& Make(bool show = false) {
         form = std::make_unique<DriveForm>();
         if (show) {
@@ -95,7 +151,18 @@ protected:
             SetForegroundWindow(form->Handle());
             Pump(100);
         }
+        EXPECT_TRUE(WaitForNames(form->DriveComboBox1));
         return form->DriveComboBox1;
+    }
+    // Serves messages until the box has shown every label and picture; false when it
+    // still waits for some after ten seconds.
+    static bool WaitForNames(const ui::DriveComboBox& box) {
+        const ULONGLONG end = GetTickCount64() + 10000;
+        while (box.NamesPending() && GetTickCount64() < end) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump(0);
+        }
+        return !box.NamesPending();
     }
     std::unique_ptr<DriveForm> form;
     char startDirectory[MAX_PATH] = {};
@@ -209,6 +276,7 @@ TEST_F(DriveComboBoxTest, ReadsTheDrivesAgainKeepingTheChoice) {
     ASSERT_TRUE(DefineDosDeviceA(0, device.c_str(), windows));
     const std::vector<std::string> reportedWithIt = texts();
     box.Refresh();
+    EXPECT_TRUE(WaitForNames(box));
     const std::vector<std::string> withIt = box.Items();
     const char keptChoice = box.Drive();
     const bool picked = box.SetDrive(letter);
@@ -222,8 +290,68 @@ TEST_F(DriveComboBoxTest, ReadsTheDrivesAgainKeepingTheChoice) {
     EXPECT_EQ(pickedLetter, letter);
 
     box.Refresh();  // the chosen drive went: the choice falls back on the first drive
+    EXPECT_TRUE(WaitForNames(box));
     EXPECT_EQ(box.Items(), before);
     EXPECT_EQ(box.Drive(), ReportedDrives().front().letter);
+}
+
+// A label call that waits (a network drive that is gone, a disk spinning up) holds
+// neither the box's making nor the other drives' labels; its label shows once known.
+TEST_F(DriveComboBoxTest, ListsTheDrivesAtOnceWhileALabelCallWaits) {
+    const std::vector<Drive> reported = ReportedDrives();
+    ASSERT_FALSE(reported.empty());
+    struct Gate {
+        os::UniqueKernel release{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+        std::atomic<bool> returned{false};
+    };
+    auto gate = std::make_shared<Gate>();
+    ASSERT_TRUE(gate->release);
+    // Let go whatever happens, before the form goes.
+    struct Release {
+        HANDLE event;
+        ~Release() { SetEvent(event); }
+    } releaseAtEnd{gate->release.Get()};
+    const wchar_t blocked = static_cast<wchar_t>(reported.front().letter);
+    // The first drive's call waits until the test lets it go (a minute at most, so
+    // that a box that waited for it would still end); the others are the platform's.
+    ui::NameReader reader = [gate, blocked](wchar_t letter, UINT type) {
+        if (letter != blocked) return ui::PlatformDriveName(letter, type);
+        WaitForSingleObject(gate->release.Get(), 60000);
+        gate->returned = true;
+        return std::string("Known later");
+    };
+    form = std::make_unique<DriveForm>(reader);
+    ui::DriveComboBox& box = form->DriveComboBox1;
+    const bool madeWhileWaiting = !gate->returned;
+    const std::vector<std::string> atOnce = box.Items();
+    const char chosen = box.Drive();
+
+    // Every drive listed at once, by its letter alone until its call has answered.
+    ASSERT_EQ(atOnce.size(), reported.size());
+    for (size_t i = 0; i < reported.size(); ++i) EXPECT_EQ(atOnce[i].substr(0, 2), reported[i].text.substr(0, 2));
+    EXPECT_EQ(atOnce.front(), reported.front().text.substr(0, 2));
+    EXPECT_NE(chosen, '\0');
+
+    // The other drives' labels come while the first one's call still waits.
+    std::vector<std::string> others;
+    for (size_t i = 1; i < reported.size(); ++i) others.push_back(reported[i].text);
+    auto shownOthers = [&] {
+        std::vector<std::string> items = box.Items();
+        if (!items.empty()) items.erase(items.begin());
+        return items;
+    };
+    const ULONGLONG end = GetTickCount64() + 10000;
+    while (shownOthers() != others && GetTickCount64() < end) Pump(20);
+    EXPECT_EQ(shownOthers(), others);
+    EXPECT_FALSE(gate->returned);
+    EXPECT_TRUE(box.NamesPending());
+    EXPECT_EQ(box.Items().front(), reported.front().text.substr(0, 2));
+
+    SetEvent(gate->release.Get());
+    EXPECT_TRUE(WaitForNames(box));
+    EXPECT_TRUE(madeWhileWaiting);
+    EXPECT_EQ(box.Items().front(), reported.front().text.substr(0, 2) + " Known later");
+    EXPECT_EQ(box.Drive(), chosen);
 }
 
 // Readers of window texts (screen readers, automation) ask the combo box inside as
@@ -248,6 +376,55 @@ TEST_F(DriveComboBoxTest, TheBoxAndTheComboBoxInsideAnswerWithTheDriveShown) {
             EXPECT_EQ(std::string(start), d.text.substr(0, 2));
         }
     }
+}
+
+TEST_F(DriveComboBoxTest, FollowsVolumesThatComeAndGoKeepingTheChoice) {
+    const char letter = UnusedLetter();
+    ASSERT_NE(letter, 0);
+    ui::DriveComboBox& box = Make(true);
+    const char chosen = box.Drive();
+    ASSERT_NE(chosen, '\0');
+    SessionDrive drive(letter);
+    ASSERT_TRUE(drive.Defined());
+    ASSERT_FALSE(Lists(box, letter));
+
+    // Other device news, and volume news that is not an arrival or a removal, change nothing.
+    const struct {
+        WPARAM event;
+        DWORD deviceType;
+    } others[] = {{DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT},
+                  {DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE},
+                  {DBT_DEVICEQUERYREMOVE, DBT_DEVTYP_VOLUME},
+                  {DBT_DEVICEREMOVEPENDING, DBT_DEVTYP_VOLUME}};
+    for (const auto& other : others) {
+        SendDeviceChange(form->Handle(), other.event, other.deviceType, letter);
+        EXPECT_FALSE(Lists(box, letter)) << other.event << " " << other.deviceType;
+    }
+    SendMessageW(form->Handle(), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    EXPECT_FALSE(Lists(box, letter));
+
+    // A volume came: listed, the choice kept.
+    SendDeviceChange(form->Handle(), DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME, letter);
+    EXPECT_TRUE(Lists(box, letter));
+    EXPECT_EQ(box.Drive(), chosen);
+    const std::vector<std::string> withIt = box.Items();
+
+    // It went: gone from the list, the choice kept.
+    drive.Remove();
+    SendDeviceChange(form->Handle(), DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_VOLUME, letter);
+    EXPECT_FALSE(Lists(box, letter));
+    EXPECT_EQ(box.Items().size() + 1, withIt.size());
+    EXPECT_EQ(box.Drive(), chosen);
+
+    // The chosen one came and went: chosen while it is there, then the first drive.
+    SessionDrive again(letter);
+    ASSERT_TRUE(again.Defined());
+    SendDeviceChange(form->Handle(), DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME, letter);
+    ASSERT_TRUE(box.SetDrive(letter));
+    again.Remove();
+    SendDeviceChange(form->Handle(), DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_VOLUME, letter);
+    EXPECT_FALSE(Lists(box, letter));
+    EXPECT_EQ(box.Drive(), ReportedDrives().front().letter);
 }
 
 }  // namespace
