@@ -82,6 +82,20 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     return v;
 }
 
+// Rows as the window makes them of found paths: the text lowered, the path kept.
+std::vector<DeletionRow> AsFound(const std::vector<std::string>& paths) {
+    std::vector<DeletionRow> rows;
+    for (const std::string& path : paths) rows.push_back({LowerAsciiLetters(path), path});
+    return rows;
+}
+
+// Rows the user typed or edited: deleted by their text.
+std::vector<DeletionRow> Typed(const std::vector<std::string>& texts) {
+    std::vector<DeletionRow> rows;
+    for (const std::string& text : texts) rows.push_back({text, {}});
+    return rows;
+}
+
 class CleanerDrive : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,8 +105,9 @@ protected:
         root = drive.Root();
         lowerRoot = LowerAsciiLetters(root);
     }
+    // Paths on the drive as the walk finds them: the names' own case.
     std::vector<std::string> Expected(std::vector<std::string> relative) const {
-        for (std::string& r : relative) r = lowerRoot + r;
+        for (std::string& r : relative) r = root + r;
         return Sorted(relative);
     }
 
@@ -100,10 +115,10 @@ protected:
     std::string root, lowerRoot;
 };
 
-TEST_F(CleanerDrive, FindsEveryMatchOnceLowerCasedWithHiddenAndSystemFilesButNothingBelowSuchDirectories) {
+TEST_F(CleanerDrive, FindsEveryMatchOnceInItsTrueCaseWithHiddenAndSystemFilesButNothingBelowSuchDirectories) {
     const Found found = Search(root, {"*.tmp", "dup.*"});
-    EXPECT_EQ(Sorted(found.paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp",
-                                             "sub\\deep\\c.tmp"}));
+    EXPECT_EQ(Sorted(found.paths), Expected({"a.tmp", "B.TMP", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.TMP",
+                                             "Sub\\Deep\\c.tmp"}));
     EXPECT_EQ(found.progress.folders, 3u);
     EXPECT_EQ(found.progress.files, 7u);
     EXPECT_EQ(found.progress.bytes, 10u + 20 + 3 + 4 + 6 + 8 + 1);
@@ -111,8 +126,8 @@ TEST_F(CleanerDrive, FindsEveryMatchOnceLowerCasedWithHiddenAndSystemFilesButNot
 }
 
 TEST_F(CleanerDrive, SearchesEveryMaskTheFirstIncluded) {
-    EXPECT_EQ(Sorted(Search(root, {"*.bak"}).paths), Expected({"sub\\d.bak"}));
-    EXPECT_EQ(Sorted(Search(root, {"*.bak", "keep.txt"}).paths), Expected({"keep.txt", "sub\\d.bak"}));
+    EXPECT_EQ(Sorted(Search(root, {"*.bak"}).paths), Expected({"Sub\\d.bak"}));
+    EXPECT_EQ(Sorted(Search(root, {"*.bak", "keep.txt"}).paths), Expected({"keep.txt", "Sub\\d.bak"}));
     EXPECT_EQ(Sorted(Search(root, {"*.tmpl"}).paths), Expected({"x.tmpl"}));
     EXPECT_TRUE(Search(root, {}).paths.empty());
 }
@@ -179,13 +194,13 @@ protected:
         return names;
     }
     // Deletes only on the fixture drive, and only while it still is the fixture.
-    std::function<unsigned long(const std::string&)> GuardedDelete(unsigned short flags) {
-        return [this, flags](const std::string& path) -> unsigned long {
+    DeleteFunction GuardedDelete() {
+        return [this, deleter = FileDeleter()](const std::string& path, PathMatch match) mutable -> DeleteOutcome {
             const bool onFixture = drive.RootIsTheFixture() && LowerAsciiLetters(path.substr(0, 3)) == lowerRoot;
             EXPECT_TRUE(onFixture) << path;
-            if (!onFixture) return ERROR_ACCESS_DENIED;
+            if (!onFixture) return {RowProblem::NotDeleted, "not on the fixture"};
             deleted.push_back(path);
-            return DeletePath(flags, path, "");
+            return deleter(path, match);
         };
     }
     std::string trashFiles;
@@ -195,7 +210,7 @@ protected:
 
 TEST_F(CleanerDeletion, DeletesListedFilesOutrightAndRefusesWildcardsDirectoriesAndRelativePaths) {
     const std::map<std::string, long long> before = drive.Listing();
-    std::vector<std::string> rows = Search(root, {"*.tmp"}).paths;
+    std::vector<DeletionRow> rows = AsFound(Search(root, {"*.tmp"}).paths);
     ASSERT_EQ(rows.size(), 7u);
     const std::vector<std::string> edited = {
         lowerRoot + "*.txt",        // wildcard: keep.txt stays
@@ -204,9 +219,9 @@ TEST_F(CleanerDeletion, DeletesListedFilesOutrightAndRefusesWildcardsDirectories
         lowerRoot + "missing.tmp",  // nothing there
         lowerRoot + "sub\\d.bak",   // an edited row names a file: deleted under its text
     };
-    rows.insert(rows.end(), edited.begin(), edited.end());
+    for (const DeletionRow& row : Typed(edited)) rows.push_back(row);
 
-    const std::vector<RefusedRow> refused = DeleteRows(rows, GuardedDelete(kDeleteAllFlags));
+    const std::vector<RefusedRow> refused = DeleteRows(rows, GuardedDelete());
 
     ASSERT_EQ(refused.size(), 4u);
     EXPECT_EQ(refused[0].row, edited[0]);
@@ -229,9 +244,16 @@ TEST_F(CleanerDeletion, DeletesListedFilesOutrightAndRefusesWildcardsDirectories
 }
 
 TEST_F(CleanerDeletion, TheTrashCheckSeesAFileDeletedWithUndo) {
-    // FOF_ALLOWUNDO added: the same kind of file must then land in the trash, or the
-    // check above could not fail.
-    ASSERT_TRUE(DeleteRows({lowerRoot + "keep.txt"}, GuardedDelete(kDeleteAllFlags | FOF_ALLOWUNDO)).empty());
+    // The shell's delete with FOF_ALLOWUNDO: the same kind of file must then land in
+    // the trash, or the check above could not fail.
+    ASSERT_TRUE(drive.RootIsTheFixture());
+    std::wstring names = LongPath(root + "keep.txt").substr(kLongPathPrefix.size());
+    names.append(2, L'\0');
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = names.c_str();
+    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
+    ASSERT_EQ(SHFileOperationW(&operation), 0);
     EXPECT_EQ(GetFileAttributesA((drive.Folder() + "\\keep.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(TrashNames().size(), trashBefore.size() + 1);
 }
@@ -247,11 +269,11 @@ protected:
         lowerRoot = LowerAsciiLetters(root);
     }
     // Deletes the rows like "Delete ALL", only on this drive.
-    std::vector<RefusedRow> DeleteAll(const std::vector<std::string>& rows) {
-        return DeleteRows(rows, [this](const std::string& path) -> unsigned long {
+    std::vector<RefusedRow> DeleteAll(const std::vector<DeletionRow>& rows) {
+        return DeleteRows(rows, [this, deleter = FileDeleter()](const std::string& path, PathMatch match) mutable {
             const bool onFixture = names.RootIsTheFixture() && LowerAsciiLetters(path.substr(0, 3)) == lowerRoot;
             EXPECT_TRUE(onFixture) << path;
-            return onFixture ? DeletePath(kDeleteAllFlags, path, "") : ERROR_ACCESS_DENIED;
+            return onFixture ? deleter(path, match) : DeleteOutcome{RowProblem::NotDeleted, "not on the fixture"};
         });
     }
     // The listing before, without the files named (relative, in their own case).
@@ -284,10 +306,9 @@ TEST_F(CleanerNames, ListsTheTrueNamesAndDeletesExactlyTheListedFiles) {
     const std::map<std::string, long long> before = names.Listing();
 
     const std::vector<std::string> rows = Search(root, {"*.tmp"}).paths;
-    EXPECT_EQ(Sorted(rows), Sorted({lowerRoot + "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.tmp", lowerRoot + cjk,
-                                    lowerRoot + emoji, lowerRoot + "plain.tmp", lowerRoot + "\xC5\x91\\x.tmp",
-                                    lowerRoot + folder + "\\\xD0\x96.tmp"}));
-    const std::vector<RefusedRow> refused = DeleteAll(rows);
+    EXPECT_EQ(Sorted(rows), Sorted({root + cyrillic, root + cjk, root + emoji, root + "Plain.TMP",
+                                    root + "\xC5\x91\\x.tmp", root + folder + "\\\xD0\x96.tmp"}));
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(rows));
     EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
     EXPECT_EQ(names.Listing(),
               Without(before, {cyrillic, cjk, emoji, "Plain.TMP", "\xC5\x91\\x.tmp", folder + "\\\xD0\x96.tmp"}));
@@ -306,12 +327,11 @@ TEST_F(CleanerNames, FindsListsAndDeletesAFileDeeperThanThePathLimit) {
     const std::map<std::string, long long> before = names.Listing();
 
     const std::vector<std::string> rows = Search(root, {"*.tmp"}).paths;
-    const std::string deepRow = LowerAsciiLetters(root + deep);
-    ASSERT_GT(deepRow.size(), 300u);
-    EXPECT_EQ(Sorted(rows), Sorted({lowerRoot + "shallow.tmp", deepRow}));
-    EXPECT_EQ(RowProblemOnDisk(deepRow), RowProblem::None);
-    EXPECT_FALSE(ShellTakesAsIs(deepRow));
-    const std::vector<RefusedRow> refused = DeleteAll(rows);
+    const std::string deepPath = root + deep;
+    ASSERT_GT(deepPath.size(), 300u);
+    EXPECT_EQ(Sorted(rows), Sorted({root + "shallow.tmp", deepPath}));
+    EXPECT_EQ(RowProblemOnDisk(deepPath), RowProblem::None);
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(rows));
     EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
     EXPECT_EQ(names.Listing(), Without(before, {"shallow.tmp", deep}));
 }
@@ -326,10 +346,8 @@ TEST_F(CleanerNames, ANameEndingInADotOrASpaceIsListedAndDeletedAsItIs) {
     const std::map<std::string, long long> before = names.Listing();
 
     const std::vector<std::string> rows = Search(root, {"*.log?", "*.txt?"}).paths;
-    EXPECT_EQ(Sorted(rows), Sorted({lowerRoot + "app.log.", lowerRoot + "notes.txt ", lowerRoot + "ro.log.",
-                                    lowerRoot + "dir.\\in.txt "}));
-    for (const std::string& row : rows) EXPECT_FALSE(ShellTakesAsIs(row)) << row;
-    const std::vector<RefusedRow> refused = DeleteAll(rows);
+    EXPECT_EQ(Sorted(rows), Sorted({root + "app.log.", root + "notes.txt ", root + "ro.log.", root + "dir.\\in.txt "}));
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(rows));
     EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
     EXPECT_EQ(names.Listing(), Without(before, {"app.log.", "notes.txt ", "ro.log.", "dir.\\in.txt "}));
 }
@@ -344,7 +362,7 @@ TEST_F(CleanerNames, ALinkBackToTheRootEndsTheSearchWithEveryFileOnce) {
     ASSERT_EQ(names.Listing().count("sub\\back\\"), 1u);
 
     const Found found = Search(root, {"*.tmp"});
-    EXPECT_EQ(Sorted(found.paths), Sorted({lowerRoot + "r.tmp", lowerRoot + "sub\\s.tmp", lowerRoot + "sub\\deeper\\d.tmp"}));
+    EXPECT_EQ(Sorted(found.paths), Sorted({root + "r.tmp", root + "sub\\s.tmp", root + "sub\\deeper\\d.tmp"}));
     EXPECT_EQ(found.progress.folders, 3u);
 }
 
@@ -356,13 +374,12 @@ TEST_F(CleanerNames, AFileThePlatformWillNotDeleteIsReported) {
     }
     const std::string held = names.File(relative + "\\held.tmp", 1);
     const std::string row = LowerAsciiLetters(root + relative + "\\held.tmp");
-    ASSERT_FALSE(ShellTakesAsIs(row));
     {
         // Open elsewhere without leave to delete it.
         os::UniqueFile open(CreateFileW(LongPath(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                                         nullptr));
         ASSERT_TRUE(open);
-        const std::vector<RefusedRow> refused = DeleteAll({row});
+        const std::vector<RefusedRow> refused = DeleteAll(Typed({row}));
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused[0].problem, RowProblem::NotDeleted);
         // The reason, and the row cut after 260 characters (all ASCII here).
@@ -371,7 +388,7 @@ TEST_F(CleanerNames, AFileThePlatformWillNotDeleteIsReported) {
                                                "\xE2\x80\xA6 (could not be deleted: in use by another program)");
     }
     EXPECT_NE(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(DeleteAll({row}).empty());
+    EXPECT_TRUE(DeleteAll(Typed({row})).empty());
     EXPECT_EQ(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
@@ -543,8 +560,8 @@ TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
     worker.OnEnded = [&](std::exception_ptr) { ended = true; };
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) { search.Run(stopped, notify); });
     ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ended; }, 10000));
-    EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp",
-                                       "sub\\deep\\c.tmp", "sub\\d.bak"}));
+    EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "B.TMP", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.TMP",
+                                       "Sub\\Deep\\c.tmp", "Sub\\d.bak"}));
     EXPECT_EQ(last.folders, 3u);
     EXPECT_EQ(last.files, 8u);
 }
