@@ -201,31 +201,46 @@ DeleteOutcome FileDeleter::operator()(const std::string& path, PathMatch match) 
     if (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {RowProblem::NotAFile};
 
     // The file the handle is must be the one the path names, on the drive's own root.
-    const DriveRoot* root = nullptr;
     wchar_t drive = opened[kLongPathPrefix.size()];
     if (drive >= L'a' && drive <= L'z') drive = static_cast<wchar_t>(drive - L'a' + L'A');
-    if (const DWORD error = RootOf(drive, root)) return {RowProblem::NotDeleted, ErrorReason(error)};
     const std::wstring rest = opened.substr(drivePart);
-    std::wstring reached, named;
-    if (const DWORD error = FinalPath(file.Get(), reached); error == 0) {
-        named = root->finalPath + rest;
-    } else if (error == ERROR_MORE_DATA) {
-        // Wine gives no final path beyond about MAX_PATH: the name within the volume,
-        // on the drive's own volume, tells the same.
-        if (const DWORD failed = NameInVolume(file.Get(), reached)) return {RowProblem::NotDeleted, ErrorReason(failed)};
-        const std::optional<Identity> id = IdentityOf(file.Get());
-        if (!id) return {RowProblem::NotDeleted, ErrorReason(GetLastError())};
-        if (id->volume != root->volume) return {RowProblem::OtherFile, Shown(reached)};
-        named = root->inVolume + rest;
-    } else {
-        return {RowProblem::NotDeleted, ErrorReason(error)};
-    }
-    if (!SameName(reached, named, match)) {
-        // A final path without a part's trailing dots or spaces (Wine's) names this file
-        // still, unless the path without them opens this very file.
+    std::wstring reached;
+    DWORD finalError = FinalPath(file.Get(), reached);
+    // Wine gives no final path beyond about MAX_PATH: the name within the volume, on
+    // the drive's own volume, tells the same.
+    const bool inVolume = finalError == ERROR_MORE_DATA;
+    if (finalError != 0 && !inVolume) return {RowProblem::NotDeleted, ErrorReason(finalError)};
+    if (inVolume) finalError = NameInVolume(file.Get(), reached);
+    if (finalError != 0) return {RowProblem::NotDeleted, ErrorReason(finalError)};
+    const std::optional<Identity> id = IdentityOf(file.Get());
+    if (inVolume && !id) return {RowProblem::NotDeleted, ErrorReason(GetLastError())};
+    const DriveRoot* root = nullptr;
+    auto names = [&] {
+        if (inVolume && id->volume != root->volume) return false;
+        const std::wstring named = (inVolume ? root->inVolume : root->finalPath) + rest;
+        if (SameName(reached, named, match)) return true;
+        // A final path without a part's trailing dots or spaces (Wine's) names this
+        // file still, unless the path without them opens this very file.
         const std::wstring undotted = WithoutTrailingDots(opened);
-        if (undotted == opened || !SameName(reached, WithoutTrailingDots(named), match) || SameFile(file.Get(), undotted))
+        return undotted != opened && SameName(reached, WithoutTrailingDots(named), match) &&
+               !SameFile(file.Get(), undotted);
+    };
+    if (const DWORD error = RootOf(drive, root)) return {RowProblem::NotDeleted, ErrorReason(error)};
+    if (!names()) {
+        // The drive may lead elsewhere since its root was asked (or Wine's table of
+        // drives was behind): ask again before the row is refused.
+        roots_.erase(drive);
+        if (const DWORD error = RootOf(drive, root)) return {RowProblem::NotDeleted, ErrorReason(error)};
+        if (const DWORD error = inVolume ? NameInVolume(file.Get(), reached) : FinalPath(file.Get(), reached))
+            return {RowProblem::NotDeleted, ErrorReason(error)};
+        if (!names()) {
+            const std::wstring& base = inVolume ? root->inVolume : root->finalPath;
+            // Within the drive, the file reached is named on the drive.
+            if (!inVolume && reached.size() > base.size() && reached.starts_with(base) && reached[base.size()] == L'\\')
+                return {RowProblem::OtherFile, std::string(1, static_cast<char>(drive)) + ":" +
+                                                   Narrow(std::wstring_view(reached).substr(base.size()))};
             return {RowProblem::OtherFile, Shown(reached)};
+        }
     }
 
     DWORD error = MarkForDeletion(file.Get());

@@ -392,6 +392,155 @@ TEST_F(CleanerNames, AFileThePlatformWillNotDeleteIsReported) {
     EXPECT_EQ(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// Trees the Unix side of a drive can hold and Windows cannot make: file links, names
+// that differ only in case, names like another file's short alias, names holding a
+// backslash. Each is judged by the drive's listing before and after "Delete ALL".
+class CleanerHostileTrees : public CleanerNames {
+protected:
+    void SetUp() override {
+        if (!UnderWine()) GTEST_SKIP() << "the Unix side of a drive is Wine's";
+        CleanerNames::SetUp();
+    }
+    static std::vector<std::string> Texts(const std::vector<RefusedRow>& refused) {
+        std::vector<std::string> texts;
+        for (const RefusedRow& r : refused) texts.push_back(r.row);
+        return texts;
+    }
+};
+
+TEST_F(CleanerHostileTrees, AListedLinkToAFileIsRefusedAndItsTargetStaysInsideTheDriveOrOutside) {
+    TempTree outside;  // beyond the drive: only a link leads there
+    outside.File("secret.doc");
+    names.File("real.doc", 3);
+    names.File("important4.doc", 4);
+    names.File("r4.tmp", 1);
+    names.File("plain.tmp", 1);
+    ASSERT_TRUE(names.Unix("ln -s real.doc link.tmp && ln -s '" + UnixPathOf(outside.Path() + "\\secret.doc") +
+                           "' out.tmp"));
+    const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
+    ASSERT_EQ(Sorted(found), Sorted({root + "link.tmp", root + "out.tmp", root + "plain.tmp", root + "r4.tmp"}));
+    // Between "Find NOW" and "Delete ALL" a listed file becomes a link to another.
+    ASSERT_TRUE(names.Unix("rm r4.tmp && ln -s important4.doc r4.tmp"));
+    const std::map<std::string, long long> before = names.Listing();
+
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(found));
+
+    EXPECT_EQ(Texts(refused), (std::vector<std::string>{lowerRoot + "link.tmp", lowerRoot + "out.tmp", lowerRoot + "r4.tmp"}));
+    for (const RefusedRow& r : refused) EXPECT_EQ(r.problem, RowProblem::OtherFile) << r.row;
+    ASSERT_EQ(refused.size(), 3u);
+    // The reason names the file reached.
+    EXPECT_EQ(refused[0].reason, root + "real.doc");
+    EXPECT_TRUE(refused[1].reason.ends_with("\\secret.doc")) << refused[1].reason;
+    EXPECT_EQ(refused[2].reason, root + "important4.doc");
+    EXPECT_EQ(names.Listing(), Without(before, {"plain.tmp"}));
+    EXPECT_NE(GetFileAttributesW(LongPath(outside.Path() + "\\secret.doc").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(CleanerHostileTrees, ACaseTwinOfAListedFileAndOfItsFolderStays) {
+    // Cache\old.tmp is listed; the hidden folder cache beside it holds an old.tmp too.
+    // Dir1\x.tmp is listed beside a folder dir1 that holds no x.tmp.
+    ASSERT_TRUE(names.Unix("mkdir Cache cache Dir1 dir1 && echo a >Cache/old.tmp && echo bb >cache/old.tmp && "
+                           "echo ccc >Dir1/x.tmp && echo dddd >dir1/y.txt"));
+    ASSERT_TRUE(SetFileAttributesW(LongPath(names.Folder() + "\\cache").c_str(), kHidden));
+    const std::map<std::string, long long> before = names.Listing();
+    ASSERT_EQ(before.count("cache\\old.tmp"), 1u);
+    ASSERT_EQ(before.count("Cache\\old.tmp"), 1u);
+
+    const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
+    ASSERT_EQ(Sorted(found), Sorted({root + "Cache\\old.tmp", root + "Dir1\\x.tmp"}));
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(found));
+    EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
+    EXPECT_EQ(names.Listing(), Without(before, {"Cache\\old.tmp", "Dir1\\x.tmp"}));
+}
+
+TEST_F(CleanerHostileTrees, AFileNamedLikeAnotherFilesShortAliasIsTheOneDeleted) {
+    // Junk named like the short aliases of files no mask matches.
+    std::vector<std::string> aliases;
+    for (const char* name : {"report2.tmpl", "budget plan.tmpl", "notes for later.tmpl"}) {
+        const std::string kept = names.File(name, 5);
+        wchar_t alias[MAX_PATH] = {};
+        ASSERT_GT(GetShortPathNameW(LongPath(kept).c_str(), alias, MAX_PATH), 0u) << name;
+        std::string shortName = Narrow(alias);
+        shortName = shortName.substr(shortName.rfind('\\') + 1);
+        ASSERT_NE(shortName, name);
+        ASSERT_EQ(shortName.find('\''), std::string::npos);
+        aliases.push_back(shortName);
+    }
+    for (const std::string& alias : aliases) ASSERT_TRUE(names.Unix("echo junk >'" + alias + "'")) << alias;
+    const std::map<std::string, long long> before = names.Listing();
+    for (const std::string& alias : aliases) ASSERT_EQ(before.count(alias), 1u) << alias;
+
+    const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
+    std::vector<std::string> expected;
+    for (const std::string& alias : aliases) expected.push_back(root + alias);
+    ASSERT_EQ(Sorted(found), Sorted(expected));
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(found));
+    EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
+    EXPECT_EQ(names.Listing(), Without(before, aliases));
+}
+
+// Needs the walk to pass over such names (a Windows name cannot hold a backslash).
+TEST_F(CleanerHostileTrees, ANameHoldingABackslashIsNotListedAndTheFileItSpellsStays) {
+    names.Tree().Dir("q", kHidden);
+    const std::string hidden = names.File("q\\w.tmp", 6);
+    names.Tree().Dir("secret", kHidden);
+    const std::string secret = names.File("secret\\data.tmp", 7);
+    ASSERT_TRUE(names.Unix("echo x >'q\\w.tmp' && echo y >'..\\secret\\data.tmp'"));
+    names.File("plain.tmp", 1);
+
+    const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
+    EXPECT_EQ(found, std::vector<std::string>{root + "plain.tmp"});
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(found));
+    EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
+    EXPECT_NE(GetFileAttributesW(LongPath(hidden).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(LongPath(secret).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The seam between the row check and the deletion: what the disk does in between.
+TEST_F(CleanerNames, AFileReplacedByAFolderAfterItsCheckIsRefusedAndTheFolderKeepsItsFiles) {
+    names.File("swapped.tmp", 1);
+    names.File("plain.tmp", 1);
+    const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
+    ASSERT_EQ(found.size(), 2u);
+    FileDeleter deleter;
+    const std::vector<RefusedRow> refused =
+        DeleteRows(AsFound(found), [&](const std::string& path, PathMatch match) {
+            EXPECT_TRUE(names.RootIsTheFixture() && path.rfind(root, 0) == 0) << path;
+            if (!names.RootIsTheFixture() || path.rfind(root, 0) != 0) return DeleteOutcome{RowProblem::NotDeleted};
+            if (path == root + "swapped.tmp") {
+                // The row check has passed: the file becomes a folder with files in it.
+                EXPECT_TRUE(DeleteFileW(LongPath(path).c_str()));
+                names.Tree().Dir("swapped.tmp");
+                names.File("swapped.tmp\\inside.doc", 8);
+                names.File("swapped.tmp\\inside.tmp", 9);
+            }
+            return deleter(path, match);
+        });
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].row, lowerRoot + "swapped.tmp");
+    EXPECT_EQ(refused[0].problem, RowProblem::NotAFile);
+    const std::map<std::string, long long> after = names.Listing();
+    EXPECT_EQ(after, (std::map<std::string, long long>{
+                         {"swapped.tmp\\", -1}, {"swapped.tmp\\inside.doc", 8}, {"swapped.tmp\\inside.tmp", 9}}));
+}
+
+// An edited row is deleted by its text, whatever its case; a row as found only by
+// its exact path.
+TEST_F(CleanerNames, AnEditedRowIsDeletedByItsTextAndARowAsFoundOnlyByItsTruePath) {
+    names.Tree().Dir("Sub");
+    names.File("Sub\\Typed.TMP", 1);
+    names.File("Sub\\Found.TMP", 2);
+    const std::map<std::string, long long> before = names.Listing();
+    // The walk's path for Found.TMP, but its case changed: what no walk returns.
+    const std::vector<RefusedRow> refused = DeleteAll(
+        {{lowerRoot + "sub\\typed.tmp", {}}, {lowerRoot + "sub\\found.tmp", root + "sub\\found.tmp"}});
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].row, lowerRoot + "sub\\found.tmp");
+    EXPECT_EQ(refused[0].problem, RowProblem::OtherFile);
+    EXPECT_EQ(refused[0].reason, root + "Sub\\Found.TMP");
+    EXPECT_EQ(names.Listing(), Without(before, {"Sub\\Typed.TMP"}));
+}
+
 // A hidden form of the test thread, which hands the worker its messages.
 class WorkerHost {
 public:
