@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include "system/Text.h"
 #include "tests/cleaner/fixture_drive.h"
 #include "tests/e2e/AccessibleNames.h"
+#include "tests/e2e/Driver.h"
 #include "tests/support/Pinger.h"
 #include "ui/Application.h"
 #include "ui/Cursor.h"
@@ -604,6 +606,41 @@ TEST_F(FinderOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering)
         EXPECT_GE(pinger.Answers(), 2) << "in " << took << " ms";
         EXPECT_LT(pinger.Worst(), 2000.0) << "of " << took << " ms";
     }
+}
+
+// Clicks of the user's own on "Find NOW": the second of a double click does not stop
+// the search the first one started; a click after the double-click time does.
+TEST_F(FinderOnManyFiles, ADoubleClickRunsTheSearchToItsEndAndALaterClickStopsIt) {
+    const HWND button = finder->Button3.Handle();
+    const ULONGLONG doubleClick = GetDoubleClickTime();
+    auto pumpUntil = [&](const std::function<bool()>& done, DWORD timeoutMs) {
+        const ULONGLONG end = GetTickCount64() + timeoutMs;
+        while (!done() && GetTickCount64() < end) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            Pump();
+        }
+        return done();
+    };
+    SetForegroundWindow(finder->Handle());
+    ASSERT_TRUE(e2e::Click(button));
+    const ULONGLONG first = GetTickCount64();
+    ASSERT_TRUE(pumpUntil([&] { return finder->Searching(); }, 5000));
+    ASSERT_TRUE(e2e::Click(button));  // lands on "Stop"
+    const ULONGLONG gap = GetTickCount64() - first;
+    ASSERT_TRUE(WaitForSearch(180000));
+    if (gap + 50 >= doubleClick) GTEST_SKIP() << "the clicks came " << gap << " ms apart, " << doubleClick << " allowed";
+    EXPECT_EQ(finder->ListView2.Count(), kFiles) << "the second click stopped the search";
+    ExpectIdleTexts();
+
+    ASSERT_TRUE(e2e::Click(button));
+    const ULONGLONG started = GetTickCount64();
+    ASSERT_TRUE(pumpUntil([&] { return finder->Searching() && GetTickCount64() - started > doubleClick + 100; },
+                          10000));
+    ASSERT_TRUE(finder->Searching()) << "the search ended before it could be stopped";
+    ASSERT_TRUE(e2e::Click(button));
+    EXPECT_TRUE(pumpUntil([&] { return !finder->Searching(); }, 5000)) << "a click after the double-click time";
+    EXPECT_LT(finder->ListView2.Count(), kFiles);
+    ExpectIdleTexts();
 }
 
 // The walk asks whether to stop at every entry: a stop in the middle of a large
