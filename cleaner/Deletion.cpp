@@ -212,8 +212,8 @@ DeleteOutcome FileDeleter::operator()(const std::string& path, PathMatch match) 
     if (finalError != 0 && !inVolume) return {RowProblem::NotDeleted, ErrorReason(finalError)};
     if (inVolume) finalError = NameInVolume(file.Get(), reached);
     if (finalError != 0) return {RowProblem::NotDeleted, ErrorReason(finalError)};
-    const std::optional<Identity> id = IdentityOf(file.Get());
-    if (inVolume && !id) return {RowProblem::NotDeleted, ErrorReason(GetLastError())};
+    std::optional<Identity> id;
+    if (inVolume && !(id = IdentityOf(file.Get()))) return {RowProblem::NotDeleted, ErrorReason(GetLastError())};
     const DriveRoot* root = nullptr;
     auto names = [&] {
         if (inVolume && id->volume != root->volume) return false;

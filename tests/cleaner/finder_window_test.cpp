@@ -393,6 +393,30 @@ TEST_F(FinderOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
     EXPECT_TRUE(expected.count("o\\x.tmp") && expected.count("app.log") && expected.count("notes.txt"));
 }
 
+// A row as found is deleted by the path the walk found, not by its lowered text:
+// beside a folder dir1, the lowered row of Dir1\x.tmp names nothing; beside a hidden
+// cache, that of Cache\old.tmp names the hidden twin.
+TEST_F(FinderOnFixture, DeleteAllDeletesTheFileEachRowWasFoundAsBesideItsCaseTwins) {
+    if (!UnderWine()) GTEST_SKIP() << "names that differ only in case are made on Wine's Unix side";
+    ASSERT_TRUE(drive.Unix("mkdir Dir1 dir1 Cache cache && echo a >Dir1/x.tmp && echo bb >dir1/y.txt && "
+                           "echo ccc >Cache/old.tmp && echo dddd >cache/old.tmp"));
+    ASSERT_TRUE(SetFileAttributesW(LongPath(drive.Folder() + "\\cache").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    Masks({{"x.tmp", false}, {"old.tmp", false}});
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(Captions(finder->ListView2), Expected({"cache\\old.tmp", "dir1\\x.tmp"}));
+    ASSERT_TRUE(drive.RootIsTheFixture());
+    const auto before = drive.Listing();
+    ErrorBoxes boxes;
+    finder->Button4Click();
+    ASSERT_TRUE(WaitForDeletion());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+    auto expected = before;
+    for (const char* gone : {"Dir1\\x.tmp", "Cache\\old.tmp"}) EXPECT_EQ(expected.erase(gone), 1u) << gone;
+    EXPECT_EQ(drive.Listing(), expected);
+    EXPECT_EQ(expected.count("cache\\old.tmp"), 1u);
+}
+
 TEST_F(FinderWindow, EveryControlTellsAScreenReaderWhatItIs) {
     const HWND inner = reinterpret_cast<HWND>(SendMessageW(finder->DriveComboBox1.Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
     ASSERT_NE(inner, nullptr);
