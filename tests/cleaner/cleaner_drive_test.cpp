@@ -401,6 +401,14 @@ protected:
         if (!UnderWine()) GTEST_SKIP() << "the Unix side of a drive is Wine's";
         CleanerNames::SetUp();
     }
+    // Removes what the Unix side made there, from the Unix side, however the test ends:
+    // the platform's calls on such names reach other files (a link's target, a file
+    // the name spells), so the fixture's own removal could not take them.
+    struct UnixRemoval {
+        FixtureDrive& drive;
+        std::string names;
+        ~UnixRemoval() { EXPECT_TRUE(drive.Unix("rm -rf -- " + names)) << names; }
+    };
     static std::vector<std::string> Texts(const std::vector<RefusedRow>& refused) {
         std::vector<std::string> texts;
         for (const RefusedRow& r : refused) texts.push_back(r.row);
@@ -415,6 +423,7 @@ TEST_F(CleanerHostileTrees, AListedLinkToAFileIsRefusedAndItsTargetStaysInsideTh
     names.File("important4.doc", 4);
     names.File("r4.tmp", 1);
     names.File("plain.tmp", 1);
+    const UnixRemoval links{names, "link.tmp out.tmp r4.tmp"};
     ASSERT_TRUE(names.Unix("ln -s real.doc link.tmp && ln -s '" + UnixPathOf(outside.Path() + "\\secret.doc") +
                            "' out.tmp"));
     const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
@@ -485,6 +494,7 @@ TEST_F(CleanerHostileTrees, ANameHoldingABackslashIsNotListedAndTheFileItSpellsS
     const std::string hidden = names.File("q\\w.tmp", 6);
     names.Tree().Dir("secret", kHidden);
     const std::string secret = names.File("secret\\data.tmp", 7);
+    const UnixRemoval spelled{names, "'q\\w.tmp' '..\\secret\\data.tmp'"};
     ASSERT_TRUE(names.Unix("echo x >'q\\w.tmp' && echo y >'..\\secret\\data.tmp'"));
     names.File("plain.tmp", 1);
 
