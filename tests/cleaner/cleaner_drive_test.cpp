@@ -445,6 +445,25 @@ TEST_F(CleanerHostileTrees, AListedLinkToAFileIsRefusedAndItsTargetStaysInsideTh
     EXPECT_NE(GetFileAttributesW(LongPath(outside.Path() + "\\secret.doc").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST_F(CleanerHostileTrees, AFolderOnTheWaySwappedForALinkAfterTheSearchLeadsToNoDeletion) {
+    names.Tree().Dir("Sub");
+    names.File("Sub\\x.tmp", 1);
+    names.Tree().Dir("Keep");
+    names.File("Keep\\x.tmp", 2);
+    const std::vector<std::string> found = Search(root, {"x.tmp"}).paths;
+    ASSERT_EQ(Sorted(found), Sorted({root + "Keep\\x.tmp", root + "Sub\\x.tmp"}));
+    const UnixRemoval link{names, "Sub"};
+    ASSERT_TRUE(names.Unix("mv Sub Old && ln -s Keep Sub"));
+    const std::map<std::string, long long> before = names.Listing();
+    ASSERT_EQ(before.at("Sub\\"), -2);
+
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound({root + "Sub\\x.tmp"}));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].problem, RowProblem::OtherFile);
+    EXPECT_EQ(refused[0].reason, root + "Keep\\x.tmp");
+    EXPECT_EQ(names.Listing(), before);
+}
+
 TEST_F(CleanerHostileTrees, ACaseTwinOfAListedFileAndOfItsFolderStays) {
     // Cache\old.tmp is listed; the hidden folder cache beside it holds an old.tmp too.
     // Dir1\x.tmp is listed beside a folder dir1 that holds no x.tmp.
