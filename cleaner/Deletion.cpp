@@ -168,10 +168,10 @@ unsigned long FileDeleter::RootOf(wchar_t drive, const DriveRoot*& root) {
     if (!handle) return GetLastError();
     DriveRoot found{};
     if (const DWORD error = FinalPath(handle.Get(), found.finalPath)) return error;
-    if (const DWORD error = NameInVolume(handle.Get(), found.inVolume)) return error;
+    // Needed only where a file's final path is not told; without them such a file is refused.
     const std::optional<Identity> id = IdentityOf(handle.Get());
-    if (!id) return GetLastError();
-    found.volume = id->volume;
+    found.volumeKnown = id && NameInVolume(handle.Get(), found.inVolume) == 0;
+    if (id) found.volume = id->volume;
     for (std::wstring* name : {&found.finalPath, &found.inVolume})
         if (!name->empty() && name->back() == L'\\') name->pop_back();
     root = &roots_.emplace(drive, std::move(found)).first->second;
@@ -216,7 +216,7 @@ DeleteOutcome FileDeleter::operator()(const std::string& path, PathMatch match) 
     if (inVolume && !(id = IdentityOf(file.Get()))) return {RowProblem::NotDeleted, ErrorReason(GetLastError())};
     const DriveRoot* root = nullptr;
     auto names = [&] {
-        if (inVolume && id->volume != root->volume) return false;
+        if (inVolume && (!root->volumeKnown || id->volume != root->volume)) return false;
         const std::wstring named = (inVolume ? root->inVolume : root->finalPath) + rest;
         if (SameName(reached, named, match)) return true;
         // A final path without a part's trailing dots or spaces (Wine's) names this

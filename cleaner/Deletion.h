@@ -44,6 +44,7 @@ private:
         std::wstring finalPath;  // without a trailing backslash
         std::wstring inVolume;   // its name within its volume, without a trailing backslash
         unsigned long volume;    // the volume's serial number
+        bool volumeKnown;        // whether the two above could be asked
     };
     // 0 or the platform's error.
     unsigned long RootOf(wchar_t drive, const DriveRoot*& root);
