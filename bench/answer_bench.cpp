@@ -132,7 +132,9 @@ int Stop(TFinder& finder, const std::string& delays) {
             continue;
         }
         const double start = NowMs();
-        SendMessageW(finder.Button3.Handle(), BM_CLICK, 0, 0);
+        // The handler itself: a click this soon after "Find NOW" is the second of a
+        // double click, which the button ignores.
+        finder.Button3Click();
         while (Text(finder.Button3.Handle()) != "Find NOW") {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
             ui::Application::Get().ProcessMessages();

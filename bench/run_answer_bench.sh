@@ -18,7 +18,8 @@ parts=${4:-find stop delete}
 . "$repo/bench/tree.sh" "${2:-/tmp/tockmere-bench}"
 
 # 400,000 files: 200 top directories of 100 subdirectories, 20 files in each.
-if [ ! -f "$work/tree400.done" ]; then
+# The trees of 400,000 and 100,000 files are made only for the parts that search them.
+if [[ " $parts " == *" find "* ]] && [ ! -f "$work/tree400.done" ]; then
     rm -rf "$work/tree400"
     mkdir -p "$work/tree400"
     for t in $(seq -w 0 199); do
@@ -31,7 +32,7 @@ if [ ! -f "$work/tree400.done" ]; then
     touch "$work/tree400.done"
 fi
 # 100,000 files in one directory.
-if [ ! -f "$work/flat.done" ]; then
+if [[ " $parts " == *" stop "* ]] && [ ! -f "$work/flat.done" ]; then
     rm -rf "$work/flat"
     mkdir -p "$work/flat/many"
     (cd "$work/flat/many" && seq -f 'file%06g.dat' 0 99999 | xargs touch)
@@ -66,7 +67,7 @@ ln -sfn "$work/tree400" "$WINEPREFIX/dosdevices/u:"
 ln -sfn "$work/flat" "$WINEPREFIX/dosdevices/v:"
 ln -sfn "$work/del" "$WINEPREFIX/dosdevices/w:"
 wineserver -p </dev/null >/dev/null 2>&1 || true
-find "$tree" "$work/tree400" "$work/flat" >/dev/null  # warm the file cache
+for d in "$tree" "$work/tree400" "$work/flat"; do [ -d "$d" ] && find "$d" >/dev/null; done  # warm the file cache
 
 run() {  # version, arguments; a run that does not end within 15 minutes is ended
     local version=$1

@@ -1,90 +1,255 @@
 #include "cleaner/Deletion.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "system/Handle.h"
 #include "system/Text.h"
 
 namespace {
 
-// CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with any extension and with spaces
-// before it: names the ordinary rules turn into a device.
-bool IsDeviceName(std::wstring_view part) {
-    std::wstring_view base = part.substr(0, part.find(L'.'));
-    while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
-    if (base.size() != 3 && base.size() != 4) return false;
-    const std::wstring upper = UpperCase(base);
-    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL"})
-        if (upper == device) return true;
-    return upper.size() == 4 && upper[3] >= L'1' && upper[3] <= L'9' &&
-           (upper.starts_with(L"COM") || upper.starts_with(L"LPT"));
+// FILE_DISPOSITION_INFO_EX and its flags, which the headers declare only for
+// Windows 10: the name goes at once (POSIX semantics), and read-only is no bar.
+struct DispositionEx {
+    DWORD flags;
+};
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+constexpr DWORD kDispositionDelete = 0x1;
+constexpr DWORD kDispositionPosix = 0x2;
+constexpr DWORD kDispositionIgnoreReadOnly = 0x10;
+
+// The errors of a system or file system that does not know a disposition's form.
+bool Unknown(DWORD error) {
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
 }
 
-// The long form without its prefix, when the ordinary rules read it unchanged.
-bool OrdinaryForm(const std::wstring& longForm, std::wstring& ordinary) {
-    if (!longForm.starts_with(kLongPathPrefix)) return false;
-    ordinary = longForm.substr(kLongPathPrefix.size());
-    // "X:\" and at least one part; UNC and device paths are not the shell's here.
-    if (ordinary.size() < 4 || ordinary[1] != L':' || ordinary[2] != L'\\') return false;
-    if (ordinary.size() >= MAX_PATH) return false;
-    for (std::size_t start = 3; start < ordinary.size();) {
-        const std::size_t end = std::min(ordinary.find(L'\\', start), ordinary.size());
-        const std::wstring_view part = std::wstring_view(ordinary).substr(start, end - start);
-        if (part.empty() || part.back() == L'.' || part.back() == L' ' || IsDeviceName(part)) return false;
+// Marks the file of the handle for deletion when it is closed: the newest form the
+// system and its file system take. 0 or the platform's error.
+DWORD MarkForDeletion(HANDLE file) {
+    for (const DWORD flags : {kDispositionDelete | kDispositionPosix | kDispositionIgnoreReadOnly,
+                              kDispositionDelete | kDispositionPosix}) {
+        DispositionEx ex{flags};
+        if (SetFileInformationByHandle(file, kFileDispositionInfoEx, &ex, sizeof ex)) return 0;
+        if (const DWORD error = GetLastError(); !Unknown(error)) return error;
+    }
+    FILE_DISPOSITION_INFO plain{TRUE};
+    if (SetFileInformationByHandle(file, FileDispositionInfo, &plain, sizeof plain)) return 0;
+    const DWORD error = GetLastError();
+    return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
+// Where only the plain disposition exists, a read-only file is deleted as the
+// shell's delete does it: its read-only attribute cleared first (through a second
+// handle to the same file, never by its path), and put back when it still stays.
+DWORD MarkReadOnlyForDeletion(HANDLE file) {
+    const os::UniqueFile writer(ReOpenFile(file, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           FILE_FLAG_OPEN_REPARSE_POINT));
+    FILE_BASIC_INFO basic{};
+    if (!writer || !GetFileInformationByHandleEx(writer.Get(), FileBasicInfo, &basic, sizeof basic))
+        return ERROR_ACCESS_DENIED;
+    const DWORD attributes = basic.FileAttributes;
+    FILE_BASIC_INFO cleared{};  // times of 0 stay as they are
+    cleared.FileAttributes = (attributes & ~FILE_ATTRIBUTE_READONLY) ? attributes & ~FILE_ATTRIBUTE_READONLY
+                                                                     : FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(writer.Get(), FileBasicInfo, &cleared, sizeof cleared)) return ERROR_ACCESS_DENIED;
+    const DWORD error = MarkForDeletion(writer.Get());
+    if (error != 0) {
+        FILE_BASIC_INFO restored{};
+        restored.FileAttributes = attributes;
+        SetFileInformationByHandle(writer.Get(), FileBasicInfo, &restored, sizeof restored);
+    }
+    return error;
+}
+
+// The handle's final path ("\\?\C:\dir\name", "\\?\UNC\server\share\..."), long names
+// throughout; 0 or the platform's error.
+DWORD FinalPath(HANDLE handle, std::wstring& path) {
+    // Most paths fit the first try; a longer one is told the size it needs.
+    path.resize(MAX_PATH * 2);
+    for (int tries = 0; tries < 3; ++tries) {
+        const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+            const DWORD error = GetLastError();
+            path.clear();
+            return error != 0 ? error : ERROR_GEN_FAILURE;
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            return 0;
+        }
+        path.resize(length);  // the size needed, its terminating zero included
+    }
+    path.clear();
+    return ERROR_FILENAME_EXCED_RANGE;
+}
+
+// A final path as the message shows it: without the long-path prefix.
+std::string Shown(const std::wstring& finalPath) {
+    const std::wstring_view unc = L"\\\\?\\UNC\\";
+    if (finalPath.starts_with(unc)) return "\\\\" + Narrow(std::wstring_view(finalPath).substr(unc.size()));
+    if (finalPath.starts_with(kLongPathPrefix)) return Narrow(std::wstring_view(finalPath).substr(kLongPathPrefix.size()));
+    return Narrow(finalPath);
+}
+
+bool SameName(const std::wstring& a, const std::wstring& b, PathMatch match) {
+    if (match == PathMatch::Exact) return a == b;
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+bool Gone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// The handle's name within its volume ("\dir\name"); 0 or the platform's error.
+DWORD NameInVolume(HANDLE handle, std::wstring& name) {
+    std::vector<char> buffer(sizeof(FILE_NAME_INFO) + kLongestPath * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+    if (!GetFileInformationByHandleEx(handle, FileNameInfo, info, static_cast<DWORD>(buffer.size())))
+        return GetLastError();
+    name.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
+    return 0;
+}
+
+struct Identity {
+    DWORD volume = 0;
+    DWORD high = 0, low = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> IdentityOf(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
+    return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// The path with every part's trailing dots and spaces dropped: the form in which
+// some platforms (Wine) give a final path.
+std::wstring WithoutTrailingDots(const std::wstring& path) {
+    std::wstring out;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(L'\\', start), path.size());
+        std::wstring_view part = std::wstring_view(path).substr(start, end - start);
+        if (start >= kLongPathPrefix.size())
+            while (!part.empty() && (part.back() == L'.' || part.back() == L' ')) part.remove_suffix(1);
+        out += part;
+        if (end < path.size()) out += L'\\';
         start = end + 1;
     }
-    return true;
+    return out;
 }
 
-// The shell's result: 0 when it reported success.
-int ShellDelete(unsigned short flags, const std::wstring& path, const std::string& title) {
-    // The path as a list of one name: two zero characters behind it end both.
-    std::wstring names = path;
-    names.push_back(L'\0');
-    names.push_back(L'\0');
-    const std::wstring progressTitle = Widen(title);
-    SHFILEOPSTRUCTW operation{};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = names.c_str();
-    operation.pTo = nullptr;
-    operation.fFlags = flags;
-    operation.hNameMappings = nullptr;
-    operation.lpszProgressTitle = progressTitle.c_str();
-    return SHFileOperationW(&operation);
-}
-
-DWORD DirectDelete(const std::wstring& longForm) {
-    if (DeleteFileW(longForm.c_str())) return 0;
-    DWORD error = GetLastError();
-    // The shell, asked no questions, deletes a read-only file too.
-    const DWORD attributes = GetFileAttributesW(longForm.c_str());
-    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_READONLY) &&
-        SetFileAttributesW(longForm.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
-        if (DeleteFileW(longForm.c_str())) return 0;
-        error = GetLastError();
-        SetFileAttributesW(longForm.c_str(), attributes);
-    }
-    return error != 0 ? error : ERROR_GEN_FAILURE;
+// True when the path (a long form) opens the very file of the handle.
+bool SameFile(HANDLE file, const std::wstring& path) {
+    const os::UniqueFile other(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!other) return false;
+    const std::optional<Identity> a = IdentityOf(file), b = IdentityOf(other.Get());
+    return !a || !b || *a == *b;  // without identities, assume the worst
 }
 
 }  // namespace
 
-bool ShellTakesAsIs(const std::string& path) {
-    std::wstring ordinary;
-    return OrdinaryForm(LongPath(path), ordinary);
+unsigned long FileDeleter::RootOf(wchar_t drive, const DriveRoot*& root) {
+    if (const auto known = roots_.find(drive); known != roots_.end()) {
+        root = &known->second;
+        return 0;
+    }
+    const std::wstring path = std::wstring(kLongPathPrefix) + drive + L":\\";
+    const os::UniqueFile handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle) return GetLastError();
+    DriveRoot found{};
+    if (const DWORD error = FinalPath(handle.Get(), found.finalPath)) return error;
+    // Needed only where a file's final path is not told; without them such a file is refused.
+    const std::optional<Identity> id = IdentityOf(handle.Get());
+    found.volumeKnown = id && NameInVolume(handle.Get(), found.inVolume) == 0;
+    if (id) found.volume = id->volume;
+    for (std::wstring* name : {&found.finalPath, &found.inVolume})
+        if (!name->empty() && name->back() == L'\\') name->pop_back();
+    root = &roots_.emplace(drive, std::move(found)).first->second;
+    return 0;
 }
 
-unsigned long DeletePath(unsigned short flags, const std::string& path, const std::string& title) {
-    const std::wstring longForm = LongPath(path);
-    std::wstring ordinary;
-    if (OrdinaryForm(longForm, ordinary)) return ShellDelete(flags, ordinary, title) == 0 ? 0 : kShellFailed;
-    return DirectDelete(longForm);
+DeleteOutcome FileDeleter::operator()(const std::string& path, PathMatch match) {
+    const std::wstring opened = LongPath(path);
+    // "\\?\X:\rest": TextProblem let only such paths through.
+    const std::size_t drivePart = kLongPathPrefix.size() + 2;
+    if (opened.size() <= drivePart || opened[drivePart - 1] != L':') return {RowProblem::NotAbsolute};
+    const os::UniqueFile file(CreateFileW(opened.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) {
+        const DWORD error = GetLastError();
+        if (Gone(error)) return {};  // it was there at the check: gone all the same
+        // A directory is not opened without backup semantics: a folder now stands there.
+        const DWORD attributes = GetFileAttributesW(opened.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return {RowProblem::NotAFile};
+        return {RowProblem::NotDeleted, ErrorReason(error)};
+    }
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(file.Get(), FileAttributeTagInfo, &tag, sizeof tag))
+        return {RowProblem::NotDeleted, ErrorReason(GetLastError())};
+    if (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {RowProblem::NotAFile};
+
+    // The file the handle is must be the one the path names, on the drive's own root.
+    wchar_t drive = opened[kLongPathPrefix.size()];
+    if (drive >= L'a' && drive <= L'z') drive = static_cast<wchar_t>(drive - L'a' + L'A');
+    const std::wstring rest = opened.substr(drivePart);
+    std::wstring reached;
+    DWORD finalError = FinalPath(file.Get(), reached);
+    // Wine gives no final path beyond about MAX_PATH: the name within the volume, on
+    // the drive's own volume, tells the same.
+    const bool inVolume = finalError == ERROR_MORE_DATA;
+    if (finalError != 0 && !inVolume) return {RowProblem::NotDeleted, ErrorReason(finalError)};
+    if (inVolume) finalError = NameInVolume(file.Get(), reached);
+    if (finalError != 0) return {RowProblem::NotDeleted, ErrorReason(finalError)};
+    std::optional<Identity> id;
+    if (inVolume && !(id = IdentityOf(file.Get()))) return {RowProblem::NotDeleted, ErrorReason(GetLastError())};
+    const DriveRoot* root = nullptr;
+    auto names = [&] {
+        if (inVolume && (!root->volumeKnown || id->volume != root->volume)) return false;
+        const std::wstring named = (inVolume ? root->inVolume : root->finalPath) + rest;
+        if (SameName(reached, named, match)) return true;
+        // A final path without a part's trailing dots or spaces (Wine's) names this
+        // file still, unless the path without them opens this very file.
+        const std::wstring undotted = WithoutTrailingDots(opened);
+        return undotted != opened && SameName(reached, WithoutTrailingDots(named), match) &&
+               !SameFile(file.Get(), undotted);
+    };
+    if (const DWORD error = RootOf(drive, root)) return {RowProblem::NotDeleted, ErrorReason(error)};
+    if (!names()) {
+        // The drive may lead elsewhere since its root was asked (or Wine's table of
+        // drives was behind): ask again before the row is refused.
+        roots_.erase(drive);
+        if (const DWORD error = RootOf(drive, root)) return {RowProblem::NotDeleted, ErrorReason(error)};
+        if (const DWORD error = inVolume ? NameInVolume(file.Get(), reached) : FinalPath(file.Get(), reached))
+            return {RowProblem::NotDeleted, ErrorReason(error)};
+        if (!names()) {
+            const std::wstring& base = inVolume ? root->inVolume : root->finalPath;
+            // Within the drive, the file reached is named on the drive.
+            if (!inVolume && reached.size() > base.size() && reached.starts_with(base) && reached[base.size()] == L'\\')
+                return {RowProblem::OtherFile, std::string(1, static_cast<char>(drive)) + ":" +
+                                                   Narrow(std::wstring_view(reached).substr(base.size()))};
+            return {RowProblem::OtherFile, Shown(reached)};
+        }
+    }
+
+    DWORD error = MarkForDeletion(file.Get());
+    if (error == ERROR_ACCESS_DENIED && (tag.FileAttributes & FILE_ATTRIBUTE_READONLY))
+        error = MarkReadOnlyForDeletion(file.Get());
+    if (error == 0) return {};
+    if (error == ERROR_ACCESS_DENIED && (tag.FileAttributes & FILE_ATTRIBUTE_READONLY))
+        return {RowProblem::NotDeleted, "read-only"};
+    return {RowProblem::NotDeleted, ErrorReason(error)};
 }
 
 RowProblem RowProblemOnDisk(const std::string& row) {
@@ -115,39 +280,20 @@ std::string ErrorReason(unsigned long error) {
     return reason.empty() ? "error " + std::to_string(error) : reason;
 }
 
-std::string ReasonKept(const std::string& row, unsigned long deleteError) {
-    const std::wstring longForm = LongPath(row);
-    const DWORD attributes = GetFileAttributesW(longForm.c_str());
-    if (deleteError == kShellFailed) deleteError = 0;
-    if ((deleteError == 0 || deleteError == ERROR_ACCESS_DENIED) && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_READONLY))
-        return "read-only";
-    if (deleteError != 0) return ErrorReason(deleteError);
-    // The shell tells nothing; opening the file as a deletion does (and closing it
-    // again) shows whether another program holds it without leave to delete.
-    const os::UniqueFile file(CreateFileW(longForm.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file) return ErrorReason(GetLastError());
-    return {};
+std::optional<RefusedRow> DeleteRow(const DeletionRow& row, const DeleteFunction& deletePath) {
+    const RowProblem problem = TextProblem(row.text);
+    if (problem != RowProblem::None) return RefusedRow{row.text, problem};
+    const bool asFound = !row.found.empty();
+    const std::string& path = asFound ? row.found : row.text;
+    if (const RowProblem onDisk = RowProblemOnDisk(path); onDisk != RowProblem::None) return RefusedRow{row.text, onDisk};
+    DeleteOutcome outcome = deletePath(path, asFound ? PathMatch::Exact : PathMatch::IgnoringCase);
+    if (outcome.problem == RowProblem::None) return std::nullopt;
+    return RefusedRow{row.text, outcome.problem, std::move(outcome.reason)};
 }
 
-std::optional<RefusedRow> DeleteRow(const std::string& row, const DeleteFunction& deletePath) {
-    const RowProblem problem = RowProblemOnDisk(row);
-    if (problem != RowProblem::None) return RefusedRow{row, problem};
-    const unsigned long error = deletePath(row);
-    // Only a reported failure is checked against the disk: under Wine asking for a
-    // name that is not there costs a look through its whole directory.
-    if (error == 0) return std::nullopt;
-    if (GetFileAttributesW(LongPath(row).c_str()) == INVALID_FILE_ATTRIBUTES) {
-        const DWORD gone = GetLastError();
-        if (gone == ERROR_FILE_NOT_FOUND || gone == ERROR_PATH_NOT_FOUND) return std::nullopt;
-    }
-    return RefusedRow{row, RowProblem::NotDeleted, ReasonKept(row, error)};
-}
-
-std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows, const DeleteFunction& deletePath) {
+std::vector<RefusedRow> DeleteRows(const std::vector<DeletionRow>& rows, const DeleteFunction& deletePath) {
     std::vector<RefusedRow> refused;
-    for (const std::string& row : rows)
+    for (const DeletionRow& row : rows)
         if (std::optional<RefusedRow> r = DeleteRow(row, deletePath)) refused.push_back(std::move(*r));
     return refused;
 }
@@ -187,10 +333,9 @@ std::string DeletionProgressText(std::size_t done, std::size_t total) {
     return "deleted " + std::to_string(done) + " of " + std::to_string(total);
 }
 
-RowDeletion::RowDeletion(std::vector<std::string> rows, DeleteFunction deletePath)
+RowDeletion::RowDeletion(std::vector<DeletionRow> rows, DeleteFunction deletePath)
     : rows_(std::move(rows)), deletePath_(std::move(deletePath)) {
-    if (!deletePath_)
-        deletePath_ = [](const std::string& path) { return DeletePath(kDeleteAllFlags, path, ""); };
+    if (!deletePath_) deletePath_ = FileDeleter();
 }
 
 void RowDeletion::Run(const std::function<bool()>& stopped, const std::function<void()>& notify) {

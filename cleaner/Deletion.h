@@ -1,36 +1,58 @@
-// Deleting the found list's files: through the shell where its path rules name the
-// same file, directly by the long form where they would not.
+// Deleting the found list's files: each one through a handle of its own, and only
+// when that handle is the file the row names.
 #pragma once
-#include <windows.h>
-#include <shellapi.h>
-
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cleaner/RowCheck.h"
 
-// No progress window, no questions, and without FOF_ALLOWUNDO the files are removed
-// outright, not put in the Recycle Bin (20, as the shell call has always had).
-constexpr unsigned short kDeleteAllFlags = FOF_SILENT | FOF_NOCONFIRMATION;
+// One row of the found list as "Delete ALL" takes it.
+struct DeletionRow {
+    std::string text;   // as the list shows it
+    std::string found;  // the path as the walk found it while the text is unchanged; else empty
+};
 
-// True when the shell's delete, which reads a path by the platform's ordinary rules,
-// takes this full path (UTF-8) to mean the file its long form names: within
-// MAX_PATH, and no part ending in a dot or a space (the rules drop them) or named
-// like a device (CON, NUL, COM1, ...: the rules turn them into the device).
-bool ShellTakesAsIs(const std::string& path);
+// How the file a path reaches must be named: by exactly the path (a path as found),
+// or by the path without regard to case (a path the user typed).
+enum class PathMatch { Exact, IgnoringCase };
 
-// Deletes one file. A path the shell takes as it is goes to one shell delete request
-// with the flags and the title; the shell reports its own failures. Any other path
-// is deleted outright, whatever the flags, by its long form, a read-only file too, as
-// the shell would. Returns 0 when the deletion reported success, the platform's error
-// of a direct deletion that failed, or kShellFailed when the shell reported a failure
-// (its codes are its own, not the platform's).
-unsigned long DeletePath(unsigned short flags, const std::string& path, const std::string& title);
-constexpr unsigned long kShellFailed = 0xFFFFFFFFul;
+// What deleting one path came to: None when the file is gone.
+struct DeleteOutcome {
+    RowProblem problem = RowProblem::None;
+    std::string reason = {};  // why, when the platform tells (NotDeleted), or the file reached (OtherFile)
+};
+
+// Deletes exactly the file a full path (UTF-8) names, outright (no Recycle Bin), with
+// no question and no window of the platform's: opens its long form as itself (a link
+// as the link), refuses a directory, refuses it when the handle's final path is not
+// the path opened (a link followed, a folder on the way swapped for a link, a name's
+// case or alias twin), and marks the file for deletion through that handle. A
+// read-only file is deleted too, as the shell's delete asked no questions does.
+// Remembers the final path of each drive's root it met, against which the drive part
+// of a path is compared (so substituted and network drives match too).
+class FileDeleter {
+public:
+    DeleteOutcome operator()(const std::string& path, PathMatch match);
+
+private:
+    struct DriveRoot {
+        std::wstring finalPath;  // without a trailing backslash
+        std::wstring inVolume;   // its name within its volume, without a trailing backslash
+        unsigned long volume;    // the volume's serial number
+        bool volumeKnown;        // whether the two above could be asked
+    };
+    // 0 or the platform's error.
+    unsigned long RootOf(wchar_t drive, const DriveRoot*& root);
+
+    std::map<wchar_t, DriveRoot> roots_;
+};
+
+using DeleteFunction = std::function<DeleteOutcome(const std::string& path, PathMatch match)>;
 
 // The row's problem, the disk asked too: a directory or nothing at all is NotAFile.
 RowProblem RowProblemOnDisk(const std::string& row);
@@ -38,27 +60,20 @@ RowProblem RowProblemOnDisk(const std::string& row);
 struct RefusedRow {
     std::string row;
     RowProblem problem;
-    std::string reason = {};  // NotDeleted: why the platform kept the file, when known
+    std::string reason = {};  // NotDeleted: why the platform kept the file, when known; OtherFile: the file reached
 };
 
-using DeleteFunction = std::function<unsigned long(const std::string& path)>;
-
-// Why a file is still there after its deletion: the error the deletion gave (0 or
-// kShellFailed when it gave none), or what the file shows now: read-only, or held
-// open by another program. A short text for the common cases, the platform's own
-// text for any other error; empty when nothing tells.
-std::string ReasonKept(const std::string& row, unsigned long deleteError);
-
-// The reason for a platform error code, as ReasonKept gives it.
+// The reason for a platform error code: a short text for the common cases, the
+// platform's own text for any other error; empty for 0.
 std::string ErrorReason(unsigned long error);
 
-// One row: deletes it when it names an existing file. Nothing when the deletion
-// reported success or the file is gone all the same; otherwise why the row was
-// refused or its file kept.
-std::optional<RefusedRow> DeleteRow(const std::string& row, const DeleteFunction& deletePath);
+// One row: after the row checks (its text, then the path it is deleted by: the path
+// as found while the text is unchanged, the text otherwise), deletes that path.
+// Nothing when the file is gone; otherwise why the row was refused or its file kept.
+std::optional<RefusedRow> DeleteRow(const DeletionRow& row, const DeleteFunction& deletePath);
 
 // DeleteRow for every row, in order: the rows refused or kept.
-std::vector<RefusedRow> DeleteRows(const std::vector<std::string>& rows, const DeleteFunction& deletePath);
+std::vector<RefusedRow> DeleteRows(const std::vector<DeletionRow>& rows, const DeleteFunction& deletePath);
 
 // One message for all refused rows, one row a line, each row's text cut after
 // kShownRowLength characters with an ellipsis.
@@ -71,7 +86,7 @@ std::string DeletionProgressText(std::size_t done, std::size_t total);
 // "Delete ALL" on a worker thread: the rows in order, each through DeleteRow.
 class RowDeletion {
 public:
-    explicit RowDeletion(std::vector<std::string> rows, DeleteFunction deletePath = nullptr);
+    explicit RowDeletion(std::vector<DeletionRow> rows, DeleteFunction deletePath = nullptr);
 
     // Worker thread: deletes row after row; asks stopped() before each and ends
     // there once it holds; calls notify() after each.
@@ -87,7 +102,7 @@ public:
     const std::vector<RefusedRow>& Refused() const { return refused_; }
 
 private:
-    std::vector<std::string> rows_;
+    std::vector<DeletionRow> rows_;
     DeleteFunction deletePath_;
     std::atomic<std::size_t> done_{0};
     std::vector<bool> deleted_;

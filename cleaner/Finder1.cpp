@@ -7,6 +7,7 @@
 #include "cleaner/Deletion.h"
 #include "cleaner/MaskFile.h"
 #include "cleaner/MaskMatch.h"
+#include "cleaner/RowCheck.h"
 #include "system/ProgramDir.h"
 #include "system/TextFileError.h"
 #include "ui/Cursor.h"
@@ -36,6 +37,15 @@ std::vector<ui::ListRow> AsRows(std::vector<std::string> captions) {
     return rows;
 }
 
+// Found rows show the paths with A-Z lowered, and keep how they were found.
+std::vector<ui::ListRow> FoundRows(const std::vector<std::string>& paths) {
+    std::vector<ui::ListRow> rows;
+    rows.reserve(paths.size());
+    for (const std::string& path : paths)
+        rows.push_back(ui::ListRow{LowerAsciiLetters(path), {}, false, UpperCaseMask(path)});
+    return rows;
+}
+
 }  // namespace
 
 TFinder::TFinder()
@@ -57,7 +67,13 @@ TFinder::TFinder()
     OnCreate = [this] { FormCreate(); };
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
-    Button3.OnClick = [this] { Button3Click(); };
+    Button3.OnClick = [this] {
+        // The second click of a double click would stop the search the first started.
+        const ULONGLONG now = GetTickCount64();
+        if (findClickedAt_ != 0 && now - findClickedAt_ < GetDoubleClickTime()) return;
+        findClickedAt_ = now;
+        Button3Click();
+    };
     Button4.OnClick = [this] { Button4Click(); };
     Button5.OnClick = [this] { Button5Click(); };
     Button6.OnClick = [this] { Button6Click(); };
@@ -202,7 +218,7 @@ bool TFinder::TakeFound() {
         JunkSearch::Batch batch = search_->Take(kPortion);
         if (batch.paths.empty()) break;
         taken += batch.paths.size();
-        ListView2.AddRows(AsRows(std::move(batch.paths)));
+        ListView2.AddRows(FoundRows(batch.paths));
     } while (Clock::now() - start < kTakeBudget);
     // The walk may run ahead of the list by about a second of the window's work.
     takenSince_ += taken;
@@ -243,7 +259,7 @@ void TFinder::EndSearch(bool takeTheRest) {
     ui::SetScreenCursor(ui::ScreenCursor::Default);
     Button3.SetCaption("Find NOW");
     Button4.SetEnabled(true);
-    if (takeTheRest) ListView2.AddRows(AsRows(search_->Take().paths));
+    if (takeTheRest) ListView2.AddRows(FoundRows(search_->Take().paths));
     ListView2.EndUpdate();
     SetCaption(kCaption);
     search_.reset();
@@ -257,9 +273,13 @@ void TFinder::Button4Click() {
         return;
     }
     if (worker_.Running()) return;
-    std::vector<std::string> rows;
+    std::vector<DeletionRow> rows;
     rows.reserve(static_cast<std::size_t>(ListView2.Count()));
-    for (int i = 0; i < ListView2.Count(); ++i) rows.push_back(ListView2.CaptionAt(i));
+    for (int i = 0; i < ListView2.Count(); ++i) {
+        const ui::ListRow& row = ListView2.RowAt(i);
+        // An edited row has lost its source and is deleted by its text.
+        rows.push_back({row.caption, row.source.empty() ? std::string() : WithUpperCase(row.caption, row.source)});
+    }
     if (rows.empty()) return;
     deletion_ = std::make_unique<RowDeletion>(std::move(rows));
     // The rows stay as they are while they are deleted in their order.

@@ -81,6 +81,7 @@ private:
     Clock::time_point rateSince_;  // the rows taken since then measure the window's pace
     std::size_t takenSince_ = 0;
     std::unique_ptr<RowDeletion> deletion_;
+    ULONGLONG findClickedAt_ = 0;  // the last click on "Find NOW"/"Stop" that was taken
     ui::Worker worker_;  // after search_ and deletion_: its thread stops before they go
 };
 

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "cleaner/MaskMatch.h"
-#include "cleaner/RowCheck.h"
 #include "walk/Walk.h"
 
 namespace {
@@ -55,8 +54,8 @@ void JunkSearch::Run(const std::function<bool()>& stopped, const std::function<v
     };
     visitor.file = [&](const WalkFile& file) {
         if (!MatchesAny(masks_, file.name)) return;
-        std::string path = LowerAsciiLetters(file.directory);
-        path += LowerAsciiLetters(file.name);
+        std::string path = file.directory;
+        path += file.name;
         {
             std::unique_lock lock(mutex_);
             pending_.push_back(std::move(path));

@@ -33,7 +33,7 @@ public:
     void AwaitTaken(const std::function<bool()>& stopped, const std::function<void()>& notify);
 
     struct Batch {
-        std::vector<std::string> paths;  // lower-cased in A-Z, each file once
+        std::vector<std::string> paths;  // as the walk found them (their true case), each file once
         SearchProgress progress;         // the walk's counts when it was taken
     };
     // Any thread: at most `most` of the paths found since the last Take, the first first.

@@ -181,6 +181,7 @@ int ListView::SetCaptionAt(int position, const std::string& caption) {
     CheckPosition(position);
     BeginChange();
     ListRow row = std::move(rows_.Take(position).row);
+    if (row.caption != caption) row.source.clear();
     row.caption = caption;
     const int placed = PutInOrder(std::move(row), position);
     Moved(position, placed);

@@ -48,7 +48,7 @@ public:
     void Clear();
 
     std::string CaptionAt(int position) const;
-    // Re-sorts; returns the row's new position.
+    // Re-sorts; returns the row's new position. A new caption drops the row's source.
     int SetCaptionAt(int position, const std::string& caption);
     // Column 1 is the second column; column 0 is the caption.
     std::string ColumnAt(int position, int column) const;

@@ -16,6 +16,9 @@ struct ListRow {
     std::string caption;
     std::vector<std::string> columns;  // the second column on
     bool checked = false;
+    // What the owner made the caption from, kept with the row; a caption set anew
+    // (by code or by the user) drops it, as it no longer comes from that.
+    std::string source = {};
 };
 
 class SortedRows {

@@ -83,6 +83,20 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     return v;
 }
 
+// Rows as the window makes them of found paths: the text lowered, the path kept.
+std::vector<DeletionRow> AsFound(const std::vector<std::string>& paths) {
+    std::vector<DeletionRow> rows;
+    for (const std::string& path : paths) rows.push_back({LowerAsciiLetters(path), path});
+    return rows;
+}
+
+// Rows the user typed or edited: deleted by their text.
+std::vector<DeletionRow> Typed(const std::vector<std::string>& texts) {
+    std::vector<DeletionRow> rows;
+    for (const std::string& text : texts) rows.push_back({text, {}});
+    return rows;
+}
+
 class CleanerDrive : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,8 +106,9 @@ protected:
         root = drive.Root();
         lowerRoot = LowerAsciiLetters(root);
     }
+    // Paths on the drive as the walk finds them: the names' own case.
     std::vector<std::string> Expected(std::vector<std::string> relative) const {
-        for (std::string& r : relative) r = lowerRoot + r;
+        for (std::string& r : relative) r = root + r;
         return Sorted(relative);
     }
 
@@ -101,10 +116,10 @@ protected:
     std::string root, lowerRoot;
 };
 
-TEST_F(CleanerDrive, FindsEveryMatchOnceLowerCasedWithHiddenAndSystemFilesButNothingBelowSuchDirectories) {
+TEST_F(CleanerDrive, FindsEveryMatchOnceInItsTrueCaseWithHiddenAndSystemFilesButNothingBelowSuchDirectories) {
     const Found found = Search(root, {"*.tmp", "dup.*"});
-    EXPECT_EQ(Sorted(found.paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp",
-                                             "sub\\deep\\c.tmp"}));
+    EXPECT_EQ(Sorted(found.paths), Expected({"a.tmp", "B.TMP", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.TMP",
+                                             "Sub\\Deep\\c.tmp"}));
     EXPECT_EQ(found.progress.folders, 3u);
     EXPECT_EQ(found.progress.files, 7u);
     EXPECT_EQ(found.progress.bytes, 10u + 20 + 3 + 4 + 6 + 8 + 1);
@@ -112,8 +127,8 @@ TEST_F(CleanerDrive, FindsEveryMatchOnceLowerCasedWithHiddenAndSystemFilesButNot
 }
 
 TEST_F(CleanerDrive, SearchesEveryMaskTheFirstIncluded) {
-    EXPECT_EQ(Sorted(Search(root, {"*.bak"}).paths), Expected({"sub\\d.bak"}));
-    EXPECT_EQ(Sorted(Search(root, {"*.bak", "keep.txt"}).paths), Expected({"keep.txt", "sub\\d.bak"}));
+    EXPECT_EQ(Sorted(Search(root, {"*.bak"}).paths), Expected({"Sub\\d.bak"}));
+    EXPECT_EQ(Sorted(Search(root, {"*.bak", "keep.txt"}).paths), Expected({"keep.txt", "Sub\\d.bak"}));
     EXPECT_EQ(Sorted(Search(root, {"*.tmpl"}).paths), Expected({"x.tmpl"}));
     EXPECT_TRUE(Search(root, {}).paths.empty());
 }
@@ -180,13 +195,13 @@ protected:
         return names;
     }
     // Deletes only on the fixture drive, and only while it still is the fixture.
-    std::function<unsigned long(const std::string&)> GuardedDelete(unsigned short flags) {
-        return [this, flags](const std::string& path) -> unsigned long {
+    DeleteFunction GuardedDelete() {
+        return [this, deleter = FileDeleter()](const std::string& path, PathMatch match) mutable -> DeleteOutcome {
             const bool onFixture = drive.RootIsTheFixture() && LowerAsciiLetters(path.substr(0, 3)) == lowerRoot;
             EXPECT_TRUE(onFixture) << path;
-            if (!onFixture) return ERROR_ACCESS_DENIED;
+            if (!onFixture) return {RowProblem::NotDeleted, "not on the fixture"};
             deleted.push_back(path);
-            return DeletePath(flags, path, "");
+            return deleter(path, match);
         };
     }
     std::string trashFiles;
@@ -196,7 +211,7 @@ protected:
 
 TEST_F(CleanerDeletion, DeletesListedFilesOutrightAndRefusesWildcardsDirectoriesAndRelativePaths) {
     const std::map<std::string, long long> before = drive.Listing();
-    std::vector<std::string> rows = Search(root, {"*.tmp"}).paths;
+    std::vector<DeletionRow> rows = AsFound(Search(root, {"*.tmp"}).paths);
     ASSERT_EQ(rows.size(), 7u);
     const std::vector<std::string> edited = {
         lowerRoot + "*.txt",        // wildcard: keep.txt stays
@@ -205,9 +220,9 @@ TEST_F(CleanerDeletion, DeletesListedFilesOutrightAndRefusesWildcardsDirectories
         lowerRoot + "missing.tmp",  // nothing there
         lowerRoot + "sub\\d.bak",   // an edited row names a file: deleted under its text
     };
-    rows.insert(rows.end(), edited.begin(), edited.end());
+    for (const DeletionRow& row : Typed(edited)) rows.push_back(row);
 
-    const std::vector<RefusedRow> refused = DeleteRows(rows, GuardedDelete(kDeleteAllFlags));
+    const std::vector<RefusedRow> refused = DeleteRows(rows, GuardedDelete());
 
     ASSERT_EQ(refused.size(), 4u);
     EXPECT_EQ(refused[0].row, edited[0]);
@@ -230,9 +245,16 @@ TEST_F(CleanerDeletion, DeletesListedFilesOutrightAndRefusesWildcardsDirectories
 }
 
 TEST_F(CleanerDeletion, TheTrashCheckSeesAFileDeletedWithUndo) {
-    // FOF_ALLOWUNDO added: the same kind of file must then land in the trash, or the
-    // check above could not fail.
-    ASSERT_TRUE(DeleteRows({lowerRoot + "keep.txt"}, GuardedDelete(kDeleteAllFlags | FOF_ALLOWUNDO)).empty());
+    // The shell's delete with FOF_ALLOWUNDO: the same kind of file must then land in
+    // the trash, or the check above could not fail.
+    ASSERT_TRUE(drive.RootIsTheFixture());
+    std::wstring names = LongPath(root + "keep.txt").substr(kLongPathPrefix.size());
+    names.append(2, L'\0');
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = names.c_str();
+    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
+    ASSERT_EQ(SHFileOperationW(&operation), 0);
     EXPECT_EQ(GetFileAttributesA((drive.Folder() + "\\keep.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(TrashNames().size(), trashBefore.size() + 1);
 }
@@ -248,11 +270,11 @@ protected:
         lowerRoot = LowerAsciiLetters(root);
     }
     // Deletes the rows like "Delete ALL", only on this drive.
-    std::vector<RefusedRow> DeleteAll(const std::vector<std::string>& rows) {
-        return DeleteRows(rows, [this](const std::string& path) -> unsigned long {
+    std::vector<RefusedRow> DeleteAll(const std::vector<DeletionRow>& rows) {
+        return DeleteRows(rows, [this, deleter = FileDeleter()](const std::string& path, PathMatch match) mutable {
             const bool onFixture = names.RootIsTheFixture() && LowerAsciiLetters(path.substr(0, 3)) == lowerRoot;
             EXPECT_TRUE(onFixture) << path;
-            return onFixture ? DeletePath(kDeleteAllFlags, path, "") : ERROR_ACCESS_DENIED;
+            return onFixture ? deleter(path, match) : DeleteOutcome{RowProblem::NotDeleted, "not on the fixture"};
         });
     }
     // The listing before, without the files named (relative, in their own case).
@@ -285,10 +307,9 @@ TEST_F(CleanerNames, ListsTheTrueNamesAndDeletesExactlyTheListedFiles) {
     const std::map<std::string, long long> before = names.Listing();
 
     const std::vector<std::string> rows = Search(root, {"*.tmp"}).paths;
-    EXPECT_EQ(Sorted(rows), Sorted({lowerRoot + "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.tmp", lowerRoot + cjk,
-                                    lowerRoot + emoji, lowerRoot + "plain.tmp", lowerRoot + "\xC5\x91\\x.tmp",
-                                    lowerRoot + folder + "\\\xD0\x96.tmp"}));
-    const std::vector<RefusedRow> refused = DeleteAll(rows);
+    EXPECT_EQ(Sorted(rows), Sorted({root + cyrillic, root + cjk, root + emoji, root + "Plain.TMP",
+                                    root + "\xC5\x91\\x.tmp", root + folder + "\\\xD0\x96.tmp"}));
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(rows));
     EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
     EXPECT_EQ(names.Listing(),
               Without(before, {cyrillic, cjk, emoji, "Plain.TMP", "\xC5\x91\\x.tmp", folder + "\\\xD0\x96.tmp"}));
@@ -307,12 +328,11 @@ TEST_F(CleanerNames, FindsListsAndDeletesAFileDeeperThanThePathLimit) {
     const std::map<std::string, long long> before = names.Listing();
 
     const std::vector<std::string> rows = Search(root, {"*.tmp"}).paths;
-    const std::string deepRow = LowerAsciiLetters(root + deep);
-    ASSERT_GT(deepRow.size(), 300u);
-    EXPECT_EQ(Sorted(rows), Sorted({lowerRoot + "shallow.tmp", deepRow}));
-    EXPECT_EQ(RowProblemOnDisk(deepRow), RowProblem::None);
-    EXPECT_FALSE(ShellTakesAsIs(deepRow));
-    const std::vector<RefusedRow> refused = DeleteAll(rows);
+    const std::string deepPath = root + deep;
+    ASSERT_GT(deepPath.size(), 300u);
+    EXPECT_EQ(Sorted(rows), Sorted({root + "shallow.tmp", deepPath}));
+    EXPECT_EQ(RowProblemOnDisk(deepPath), RowProblem::None);
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(rows));
     EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
     EXPECT_EQ(names.Listing(), Without(before, {"shallow.tmp", deep}));
 }
@@ -327,10 +347,8 @@ TEST_F(CleanerNames, ANameEndingInADotOrASpaceIsListedAndDeletedAsItIs) {
     const std::map<std::string, long long> before = names.Listing();
 
     const std::vector<std::string> rows = Search(root, {"*.log?", "*.txt?"}).paths;
-    EXPECT_EQ(Sorted(rows), Sorted({lowerRoot + "app.log.", lowerRoot + "notes.txt ", lowerRoot + "ro.log.",
-                                    lowerRoot + "dir.\\in.txt "}));
-    for (const std::string& row : rows) EXPECT_FALSE(ShellTakesAsIs(row)) << row;
-    const std::vector<RefusedRow> refused = DeleteAll(rows);
+    EXPECT_EQ(Sorted(rows), Sorted({root + "app.log.", root + "notes.txt ", root + "ro.log.", root + "dir.\\in.txt "}));
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(rows));
     EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
     EXPECT_EQ(names.Listing(), Without(before, {"app.log.", "notes.txt ", "ro.log.", "dir.\\in.txt "}));
 }
@@ -345,7 +363,7 @@ TEST_F(CleanerNames, ALinkBackToTheRootEndsTheSearchWithEveryFileOnce) {
     ASSERT_EQ(names.Listing().count("sub\\back\\"), 1u);
 
     const Found found = Search(root, {"*.tmp"});
-    EXPECT_EQ(Sorted(found.paths), Sorted({lowerRoot + "r.tmp", lowerRoot + "sub\\s.tmp", lowerRoot + "sub\\deeper\\d.tmp"}));
+    EXPECT_EQ(Sorted(found.paths), Sorted({root + "r.tmp", root + "sub\\s.tmp", root + "sub\\deeper\\d.tmp"}));
     EXPECT_EQ(found.progress.folders, 3u);
 }
 
@@ -357,13 +375,12 @@ TEST_F(CleanerNames, AFileThePlatformWillNotDeleteIsReported) {
     }
     const std::string held = names.File(relative + "\\held.tmp", 1);
     const std::string row = LowerAsciiLetters(root + relative + "\\held.tmp");
-    ASSERT_FALSE(ShellTakesAsIs(row));
     {
         // Open elsewhere without leave to delete it.
         os::UniqueFile open(CreateFileW(LongPath(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                                         nullptr));
         ASSERT_TRUE(open);
-        const std::vector<RefusedRow> refused = DeleteAll({row});
+        const std::vector<RefusedRow> refused = DeleteAll(Typed({row}));
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused[0].problem, RowProblem::NotDeleted);
         // The reason, and the row cut after 260 characters (all ASCII here).
@@ -372,8 +389,186 @@ TEST_F(CleanerNames, AFileThePlatformWillNotDeleteIsReported) {
                                                "\xE2\x80\xA6 (could not be deleted: in use by another program)");
     }
     EXPECT_NE(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(DeleteAll({row}).empty());
+    EXPECT_TRUE(DeleteAll(Typed({row})).empty());
     EXPECT_EQ(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Trees the Unix side of a drive can hold and Windows cannot make: file links, names
+// that differ only in case, names like another file's short alias, names holding a
+// backslash. Each is judged by the drive's listing before and after "Delete ALL".
+class CleanerHostileTrees : public CleanerNames {
+protected:
+    void SetUp() override {
+        if (!UnderWine()) GTEST_SKIP() << "the Unix side of a drive is Wine's";
+        CleanerNames::SetUp();
+    }
+    // Removes what the Unix side made there, from the Unix side, however the test ends:
+    // the platform's calls on such names reach other files (a link's target, a file
+    // the name spells), so the fixture's own removal could not take them.
+    struct UnixRemoval {
+        FixtureDrive& drive;
+        std::string names;
+        ~UnixRemoval() { EXPECT_TRUE(drive.Unix("rm -rf -- " + names)) << names; }
+    };
+    static std::vector<std::string> Texts(const std::vector<RefusedRow>& refused) {
+        std::vector<std::string> texts;
+        for (const RefusedRow& r : refused) texts.push_back(r.row);
+        return texts;
+    }
+};
+
+TEST_F(CleanerHostileTrees, AListedLinkToAFileIsRefusedAndItsTargetStaysInsideTheDriveOrOutside) {
+    TempTree outside;  // beyond the drive: only a link leads there
+    outside.File("secret.doc");
+    names.File("real.doc", 3);
+    names.File("important4.doc", 4);
+    names.File("r4.tmp", 1);
+    names.File("plain.tmp", 1);
+    const UnixRemoval links{names, "link.tmp out.tmp r4.tmp"};
+    ASSERT_TRUE(names.Unix("ln -s real.doc link.tmp && ln -s '" + UnixPathOf(outside.Path() + "\\secret.doc") +
+                           "' out.tmp"));
+    const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
+    ASSERT_EQ(Sorted(found), Sorted({root + "link.tmp", root + "out.tmp", root + "plain.tmp", root + "r4.tmp"}));
+    // Between "Find NOW" and "Delete ALL" a listed file becomes a link to another.
+    ASSERT_TRUE(names.Unix("rm r4.tmp && ln -s important4.doc r4.tmp"));
+    const std::map<std::string, long long> before = names.Listing();
+
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(found));
+
+    EXPECT_EQ(Texts(refused), (std::vector<std::string>{lowerRoot + "link.tmp", lowerRoot + "out.tmp", lowerRoot + "r4.tmp"}));
+    for (const RefusedRow& r : refused) EXPECT_EQ(r.problem, RowProblem::OtherFile) << r.row;
+    ASSERT_EQ(refused.size(), 3u);
+    // The reason names the file reached.
+    EXPECT_EQ(refused[0].reason, root + "real.doc");
+    EXPECT_TRUE(refused[1].reason.ends_with("\\secret.doc")) << refused[1].reason;
+    EXPECT_EQ(refused[2].reason, root + "important4.doc");
+    EXPECT_EQ(names.Listing(), Without(before, {"plain.tmp"}));
+    EXPECT_NE(GetFileAttributesW(LongPath(outside.Path() + "\\secret.doc").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(CleanerHostileTrees, AFolderOnTheWaySwappedForALinkAfterTheSearchLeadsToNoDeletion) {
+    names.Tree().Dir("Sub");
+    names.File("Sub\\x.tmp", 1);
+    names.Tree().Dir("Keep");
+    names.File("Keep\\x.tmp", 2);
+    const std::vector<std::string> found = Search(root, {"x.tmp"}).paths;
+    ASSERT_EQ(Sorted(found), Sorted({root + "Keep\\x.tmp", root + "Sub\\x.tmp"}));
+    const UnixRemoval link{names, "Sub"};
+    ASSERT_TRUE(names.Unix("mv Sub Old && ln -s Keep Sub"));
+    const std::map<std::string, long long> before = names.Listing();
+    ASSERT_EQ(before.at("Sub\\"), -2);
+
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound({root + "Sub\\x.tmp"}));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].problem, RowProblem::OtherFile);
+    EXPECT_EQ(refused[0].reason, root + "Keep\\x.tmp");
+    EXPECT_EQ(names.Listing(), before);
+}
+
+TEST_F(CleanerHostileTrees, ACaseTwinOfAListedFileAndOfItsFolderStays) {
+    // Cache\old.tmp is listed; the hidden folder cache beside it holds an old.tmp too.
+    // Dir1\x.tmp is listed beside a folder dir1 that holds no x.tmp.
+    ASSERT_TRUE(names.Unix("mkdir Cache cache Dir1 dir1 && echo a >Cache/old.tmp && echo bb >cache/old.tmp && "
+                           "echo ccc >Dir1/x.tmp && echo dddd >dir1/y.txt"));
+    ASSERT_TRUE(SetFileAttributesW(LongPath(names.Folder() + "\\cache").c_str(), kHidden));
+    const std::map<std::string, long long> before = names.Listing();
+    ASSERT_EQ(before.count("cache\\old.tmp"), 1u);
+    ASSERT_EQ(before.count("Cache\\old.tmp"), 1u);
+
+    const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
+    ASSERT_EQ(Sorted(found), Sorted({root + "Cache\\old.tmp", root + "Dir1\\x.tmp"}));
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(found));
+    EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
+    EXPECT_EQ(names.Listing(), Without(before, {"Cache\\old.tmp", "Dir1\\x.tmp"}));
+}
+
+TEST_F(CleanerHostileTrees, AFileNamedLikeAnotherFilesShortAliasIsTheOneDeleted) {
+    // Junk named like the short aliases of files no mask matches.
+    std::vector<std::string> aliases;
+    for (const char* name : {"report2.tmpl", "budget plan.tmpl", "notes for later.tmpl"}) {
+        const std::string kept = names.File(name, 5);
+        wchar_t alias[MAX_PATH] = {};
+        ASSERT_GT(GetShortPathNameW(LongPath(kept).c_str(), alias, MAX_PATH), 0u) << name;
+        std::string shortName = Narrow(alias);
+        shortName = shortName.substr(shortName.rfind('\\') + 1);
+        ASSERT_NE(shortName, name);
+        ASSERT_EQ(shortName.find('\''), std::string::npos);
+        aliases.push_back(shortName);
+    }
+    for (const std::string& alias : aliases) ASSERT_TRUE(names.Unix("echo junk >'" + alias + "'")) << alias;
+    const std::map<std::string, long long> before = names.Listing();
+    for (const std::string& alias : aliases) ASSERT_EQ(before.count(alias), 1u) << alias;
+
+    const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
+    std::vector<std::string> expected;
+    for (const std::string& alias : aliases) expected.push_back(root + alias);
+    ASSERT_EQ(Sorted(found), Sorted(expected));
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(found));
+    EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
+    EXPECT_EQ(names.Listing(), Without(before, aliases));
+}
+
+// Needs the walk to pass over such names (a Windows name cannot hold a backslash).
+TEST_F(CleanerHostileTrees, ANameHoldingABackslashIsNotListedAndTheFileItSpellsStays) {
+    names.Tree().Dir("q", kHidden);
+    const std::string hidden = names.File("q\\w.tmp", 6);
+    names.Tree().Dir("secret", kHidden);
+    const std::string secret = names.File("secret\\data.tmp", 7);
+    const UnixRemoval spelled{names, "'q\\w.tmp' '..\\secret\\data.tmp'"};
+    ASSERT_TRUE(names.Unix("echo x >'q\\w.tmp' && echo y >'..\\secret\\data.tmp'"));
+    names.File("plain.tmp", 1);
+
+    const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
+    EXPECT_EQ(found, std::vector<std::string>{root + "plain.tmp"});
+    const std::vector<RefusedRow> refused = DeleteAll(AsFound(found));
+    EXPECT_TRUE(refused.empty()) << RefusalMessage(refused);
+    EXPECT_NE(GetFileAttributesW(LongPath(hidden).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(LongPath(secret).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The seam between the row check and the deletion: what the disk does in between.
+TEST_F(CleanerNames, AFileReplacedByAFolderAfterItsCheckIsRefusedAndTheFolderKeepsItsFiles) {
+    names.File("swapped.tmp", 1);
+    names.File("plain.tmp", 1);
+    const std::vector<std::string> found = Search(root, {"*.tmp"}).paths;
+    ASSERT_EQ(found.size(), 2u);
+    FileDeleter deleter;
+    const std::vector<RefusedRow> refused =
+        DeleteRows(AsFound(found), [&](const std::string& path, PathMatch match) {
+            EXPECT_TRUE(names.RootIsTheFixture() && path.rfind(root, 0) == 0) << path;
+            if (!names.RootIsTheFixture() || path.rfind(root, 0) != 0) return DeleteOutcome{RowProblem::NotDeleted};
+            if (path == root + "swapped.tmp") {
+                // The row check has passed: the file becomes a folder with files in it.
+                EXPECT_TRUE(DeleteFileW(LongPath(path).c_str()));
+                names.Tree().Dir("swapped.tmp");
+                names.File("swapped.tmp\\inside.doc", 8);
+                names.File("swapped.tmp\\inside.tmp", 9);
+            }
+            return deleter(path, match);
+        });
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].row, lowerRoot + "swapped.tmp");
+    EXPECT_EQ(refused[0].problem, RowProblem::NotAFile);
+    const std::map<std::string, long long> after = names.Listing();
+    EXPECT_EQ(after, (std::map<std::string, long long>{
+                         {"swapped.tmp\\", -1}, {"swapped.tmp\\inside.doc", 8}, {"swapped.tmp\\inside.tmp", 9}}));
+}
+
+// An edited row is deleted by its text, whatever its case; a row as found only by
+// its exact path.
+TEST_F(CleanerNames, AnEditedRowIsDeletedByItsTextAndARowAsFoundOnlyByItsTruePath) {
+    names.Tree().Dir("Sub");
+    names.File("Sub\\Typed.TMP", 1);
+    names.File("Sub\\Found.TMP", 2);
+    const std::map<std::string, long long> before = names.Listing();
+    // The walk's path for Found.TMP, but its case changed: what no walk returns.
+    const std::vector<RefusedRow> refused = DeleteAll(
+        {{lowerRoot + "sub\\typed.tmp", {}}, {lowerRoot + "sub\\found.tmp", root + "sub\\found.tmp"}});
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].row, lowerRoot + "sub\\found.tmp");
+    EXPECT_EQ(refused[0].problem, RowProblem::OtherFile);
+    EXPECT_EQ(refused[0].reason, root + "Sub\\Found.TMP");
+    EXPECT_EQ(names.Listing(), Without(before, {"Sub\\Typed.TMP"}));
 }
 
 // A hidden form of the test thread, which hands the worker its messages.
@@ -652,8 +847,8 @@ TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
     worker.OnEnded = [&](std::exception_ptr) { ended = true; };
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) { search.Run(stopped, notify); });
     ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ended; }, 10000));
-    EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "b.tmp", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.tmp",
-                                       "sub\\deep\\c.tmp", "sub\\d.bak"}));
+    EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "B.TMP", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.TMP",
+                                       "Sub\\Deep\\c.tmp", "Sub\\d.bak"}));
     EXPECT_EQ(last.folders, 3u);
     EXPECT_EQ(last.files, 8u);
 }

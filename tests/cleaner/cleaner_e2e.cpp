@@ -255,6 +255,8 @@ TEST(CleanerE2E, ChecksSetFromAnotherProcessChooseTheMasksSearched) {
         for (const auto& [row, ticked] : step.set) ASSERT_TRUE(e2e::SetListViewCheck(c.masks, row, ticked)) << step.what;
         EXPECT_EQ(e2e::ReadListViewChecks(c.masks), step.checks) << step.what;
         ASSERT_TRUE(drive.RootIsTheFixture());
+        // A click of its own, not the second of a double click, which the button ignores.
+        Sleep(GetDoubleClickTime());
         ASSERT_TRUE(e2e::Click(c.Button("Find NOW"))) << step.what;
         const std::vector<std::string> expected = sorted(step.searched);
         EXPECT_TRUE(e2e::WaitUntil([&] { return c.Button("Find NOW") && found() == expected; }, 15000))

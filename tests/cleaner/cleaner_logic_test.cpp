@@ -222,31 +222,38 @@ TEST(RowCheck, RefusesWhatIsNoFullPathOfOneFile) {
         EXPECT_EQ(TextProblem(c.row), c.problem) << c.row.substr(0, 40);
 }
 
-TEST(Deletion, TheShellGetsOnlyPathsItsRulesReadAsTheyAre) {
-    const struct {
-        std::string path;
-        bool shell;
-    } cases[] = {
-        {"c:\\temp\\a.tmp", true},
-        {"c:\\\xC5\x91\\\xF0\x9F\x98\x80.tmp", true},  // any name the rules keep
-        {"c:\\a\\..\\b\\.\\c.tmp", true},                 // the same file either way: c:\b\c.tmp
-        {"c:\\app.log.", false},
-        {"c:\\notes.txt ", false},
-        {"c:\\dir.\\a.tmp", false},
-        {"c:\\dir \\a.tmp", false},
-        {"c:\\a.tmp..", false},
-        {"c:\\con", false},
-        {"c:\\temp\\NUL.txt", false},
-        {"c:\\temp\\com1.log", false},
-        {"c:\\temp\\Lpt9", false},
-        {"c:\\temp\\aux .txt", false},
-        {"c:\\temp\\console.txt", true},
-        {"c:\\temp\\com10", true},
-        {"c:\\temp\\com0", true},
-        {"c:\\" + std::string(255, 'a'), true},  // 258 characters: within MAX_PATH
-        {"c:\\" + std::string(257, 'a'), false},
+// A found path comes back from its row's text and the mask, in every letter; a text
+// the mask was not made for gets nothing back.
+TEST(RowCheck, TheUpperCaseMaskGivesTheFoundPathBack) {
+    const std::string paths[] = {
+        "C:\\TEMP\\A.TMP",
+        "c:\\temp\\a.tmp",
+        "X:\\Cache\\old.tmp",
+        "X:\\REP2~ZXW.TMP",
+        "X:\\\xC3\x84rger.TMP",                          // Ä stays as it is
+        "X:\\\xD0\x96\xF0\x9F\x98\x80" "Ab",          // Ж, an emoji
+        "1:\\",                                      // no letter at all: one byte still
+        "Y:\\" + Repeated("aB", 300) + "\\Deep.TMP",  // many bytes
     };
-    for (const auto& c : cases) EXPECT_EQ(ShellTakesAsIs(c.path), c.shell) << c.path;
+    for (const std::string& path : paths) {
+        const std::string mask = UpperCaseMask(path);
+        EXPECT_FALSE(mask.empty()) << path;
+        EXPECT_LE(mask.size(), path.size() / 8 + 1) << path;
+        EXPECT_EQ(WithUpperCase(LowerAsciiLetters(path), mask), path);
+    }
+    const struct {
+        const char* made;  // the path the mask was made of
+        const char* text;  // the text it is given with
+        const char* back;
+    } cases[] = {
+        {"X:\\Dir1\\x.tmp", "x:\\dir1\\x.tmp", "X:\\Dir1\\x.tmp"},
+        {"X:\\Dir1\\x.tmp", "x:\\dir2\\x.tmp", "X:\\Dir2\\x.tmp"},  // as many letters: the kit drops such a mask
+        {"X:\\dir1\\x.TMP", "x:\\dir1\\x.tm", ""},               // one letter fewer, a bit beyond it
+        {"X:\\a.tmp", "x:\\a.tmp.bak.old.more", ""},               // more letters than the mask holds
+        {"x:\\a.tmp", "x:\\a.tmpl", "x:\\a.tmpl"},                  // nothing raised, within one byte
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithUpperCase(c.text, UpperCaseMask(c.made)), c.back) << c.made << " " << c.text;
+    EXPECT_EQ(WithUpperCase("x:\\a.tmp", ""), "");
 }
 
 TEST(Progress, FoldersFilesAndSize) {

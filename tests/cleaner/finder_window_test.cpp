@@ -8,6 +8,7 @@
 #include <functional>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "tests/cleaner/fixture_drive.h"
 #include "tests/e2e/AccessibleNames.h"
 #include "tests/support/AllocationFault.h"
+#include "tests/e2e/Driver.h"
 #include "tests/support/Pinger.h"
 #include "tests/walk/temp_tree.h"
 #include "ui/Application.h"
@@ -659,6 +661,30 @@ TEST_F(FinderMaskFile, AFileIsWrittenOnlyAfterTheListWasAddedToEditedOrDeletedFr
     }
 }
 
+// A row as found is deleted by the path the walk found, not by its lowered text:
+// beside a folder dir1, the lowered row of Dir1\x.tmp names nothing; beside a hidden
+// cache, that of Cache\old.tmp names the hidden twin.
+TEST_F(FinderOnFixture, DeleteAllDeletesTheFileEachRowWasFoundAsBesideItsCaseTwins) {
+    if (!UnderWine()) GTEST_SKIP() << "names that differ only in case are made on Wine's Unix side";
+    ASSERT_TRUE(drive.Unix("mkdir Dir1 dir1 Cache cache && echo a >Dir1/x.tmp && echo bb >dir1/y.txt && "
+                           "echo ccc >Cache/old.tmp && echo dddd >cache/old.tmp"));
+    ASSERT_TRUE(SetFileAttributesW(LongPath(drive.Folder() + "\\cache").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    Masks({{"x.tmp", false}, {"old.tmp", false}});
+    finder->Button3Click();
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(Captions(finder->ListView2), Expected({"cache\\old.tmp", "dir1\\x.tmp"}));
+    ASSERT_TRUE(drive.RootIsTheFixture());
+    const auto before = drive.Listing();
+    ErrorBoxes boxes;
+    finder->Button4Click();
+    ASSERT_TRUE(WaitForDeletion());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+    auto expected = before;
+    for (const char* gone : {"Dir1\\x.tmp", "Cache\\old.tmp"}) EXPECT_EQ(expected.erase(gone), 1u) << gone;
+    EXPECT_EQ(drive.Listing(), expected);
+    EXPECT_EQ(expected.count("cache\\old.tmp"), 1u);
+}
+
 TEST_F(FinderWindow, EveryControlTellsAScreenReaderWhatItIs) {
     const HWND inner = reinterpret_cast<HWND>(SendMessageW(finder->DriveComboBox1.Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
     ASSERT_NE(inner, nullptr);
@@ -872,6 +898,41 @@ TEST_F(FinderOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering)
         EXPECT_GE(pinger.Answers(), 2) << "in " << took << " ms";
         EXPECT_LT(pinger.Worst(), 2000.0) << "of " << took << " ms";
     }
+}
+
+// Clicks of the user's own on "Find NOW": the second of a double click does not stop
+// the search the first one started; a click after the double-click time does.
+TEST_F(FinderOnManyFiles, ADoubleClickRunsTheSearchToItsEndAndALaterClickStopsIt) {
+    const HWND button = finder->Button3.Handle();
+    const ULONGLONG doubleClick = GetDoubleClickTime();
+    auto pumpUntil = [&](const std::function<bool()>& done, DWORD timeoutMs) {
+        const ULONGLONG end = GetTickCount64() + timeoutMs;
+        while (!done() && GetTickCount64() < end) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            Pump();
+        }
+        return done();
+    };
+    SetForegroundWindow(finder->Handle());
+    ASSERT_TRUE(e2e::Click(button));
+    const ULONGLONG first = GetTickCount64();
+    ASSERT_TRUE(pumpUntil([&] { return finder->Searching(); }, 5000));
+    ASSERT_TRUE(e2e::Click(button));  // lands on "Stop"
+    const ULONGLONG gap = GetTickCount64() - first;
+    ASSERT_TRUE(WaitForSearch(180000));
+    if (gap + 50 >= doubleClick) GTEST_SKIP() << "the clicks came " << gap << " ms apart, " << doubleClick << " allowed";
+    EXPECT_EQ(finder->ListView2.Count(), kFiles) << "the second click stopped the search";
+    ExpectIdleTexts();
+
+    ASSERT_TRUE(e2e::Click(button));
+    const ULONGLONG started = GetTickCount64();
+    ASSERT_TRUE(pumpUntil([&] { return finder->Searching() && GetTickCount64() - started > doubleClick + 100; },
+                          10000));
+    ASSERT_TRUE(finder->Searching()) << "the search ended before it could be stopped";
+    ASSERT_TRUE(e2e::Click(button));
+    EXPECT_TRUE(pumpUntil([&] { return !finder->Searching(); }, 5000)) << "a click after the double-click time";
+    EXPECT_LT(finder->ListView2.Count(), kFiles);
+    ExpectIdleTexts();
 }
 
 // The walk asks whether to stop at every entry: a stop in the middle of a large

@@ -69,6 +69,30 @@ std::string FixtureDrive::File(const std::string& relative, std::size_t bytes, D
     return path;
 }
 
+bool FixtureDrive::Unix(const std::string& command) {
+    const std::string folder = UnixPathOf(tree_.Path());
+    if (folder.empty() || folder.find('\'') != std::string::npos) return false;
+    // The command ends by writing a file of its own, which the wait looks for.
+    const std::string done = "unix-done-" + std::to_string(GetTickCount64());
+    std::wstring line = L"/bin/sh -c \"cd '" + Widen(folder) + L"' && " + Widen(command) + L" && touch " + Widen(done) +
+                        L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(L"\\\\?\\unix\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
+        return false;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    const std::wstring doneFile = LongPath(tree_.Path() + "\\" + done);
+    // Wine's process object for a Unix program can end before the program has run.
+    for (int tries = 0; tries < 400; ++tries) {
+        if (GetFileAttributesW(doneFile.c_str()) != INVALID_FILE_ATTRIBUTES) return DeleteFileW(doneFile.c_str()) != FALSE;
+        Sleep(25);
+    }
+    return false;
+}
+
 std::map<std::string, long long> FixtureDrive::Listing() const {
     std::map<std::string, long long> out;
     List(tree_.Path(), "", out);

@@ -28,6 +28,11 @@ public:
     // A file with that many bytes, at a path relative to the folder; then attributes.
     std::string File(const std::string& relative, std::size_t bytes, DWORD attributes = 0);
 
+    // Under Wine: runs a shell command in the folder on the Unix side (for names and
+    // links the platform cannot make) and waits until it is done. False elsewhere, or
+    // when it did not finish.
+    bool Unix(const std::string& command);
+
     // Every entry below the folder (relative path -> size, directories as -1,
     // directory links as -2 and not followed), hidden and system ones included;
     // the marker is left out. Paths are UTF-8, as are those given to File.

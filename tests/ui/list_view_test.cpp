@@ -377,6 +377,31 @@ TEST_F(ListViewTest, AnEditIsTakenWhenTheUserLeavesItAndResortsTheList) {
     EXPECT_EQ(list.Selected(), 2);
 }
 
+// A row's source goes with it through every re-sort, and only a new caption, set
+// by code or by the user's edit, drops it.
+TEST_F(ListViewTest, ARowKeepsItsSourceUntilItsCaptionIsSetAnew) {
+    ui::ListView& list = Make({MaskList(), NameKeyList()}, true);
+    list.AddRows({{"m", {}, false, "source m"}, {"c", {}, false, "source c"}, {"x", {}, false, "source x"}});
+    list.Add("a");
+    list.AddRows({{"b", {}, false, "source b"}});
+    auto sources = [&] {
+        std::vector<std::string> s;
+        for (int i = 0; i < list.Count(); ++i) s.push_back(list.CaptionAt(i) + "=" + list.RowAt(i).source);
+        return s;
+    };
+    EXPECT_EQ(sources(), (std::vector<std::string>{"a=", "b=source b", "c=source c", "m=source m", "x=source x"}));
+    list.SetCaptionAt(3, "m");  // the same caption: still made from its source
+    list.SetCaptionAt(2, "z");  // c becomes z
+    list.Delete(0);
+    EXPECT_EQ(sources(), (std::vector<std::string>{"b=source b", "m=source m", "x=source x", "z="}));
+    Pump(0);
+    HWND edit = StartEdit(list, 1, "n");
+    ASSERT_NE(edit, nullptr);
+    form->lists[1]->Focus();
+    Pump(50);
+    EXPECT_EQ(sources(), (std::vector<std::string>{"b=source b", "n=", "x=source x", "z="}));
+}
+
 TEST_F(ListViewTest, EscapeLeavesTheRowAsItWas) {
     ui::ListView& list = Make({MaskList()}, true);
     for (const char* c : {"*.bak", "*.tmp"}) list.Add(c);
