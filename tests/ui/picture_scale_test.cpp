@@ -21,12 +21,18 @@ TEST(PictureScale, TakesTheSetOfTheDpiOrTheNextBiggerOne) {
         int dpi, set;
         bool stretched;
     } cases[] = {
-        {96, 100, false},  {120, 125, false}, {144, 150, false}, {192, 200, false},
+        // Every common scale from 100 to 300 % has a set of its own.
+        {96, 100, false},  {120, 125, false}, {144, 150, false}, {168, 175, false},
+        {192, 200, false}, {216, 225, false}, {240, 250, false}, {288, 300, false},
         {1, 100, true},    {72, 100, true},   {95, 100, true},   // below 100 %: shrunk
         {97, 125, true},   {110, 125, true},  {119, 125, true},
         {121, 150, true},  {132, 150, true},  {143, 150, true},
-        {145, 200, true},  {168, 200, true},  {191, 200, true},  // 175 %: the 200 % set shrunk
-        {193, 200, true},  {240, 200, true},  {288, 200, true},  {480, 200, true},  // enlarged
+        {145, 175, true},  {156, 175, true},  {167, 175, true},
+        {169, 200, true},  {180, 200, true},  {191, 200, true},
+        {193, 225, true},  {204, 225, true},  {215, 225, true},
+        {217, 250, true},  {228, 250, true},  {239, 250, true},
+        {241, 300, true},  {264, 300, true},  {287, 300, true},  // 275 %: the 300 % set shrunk
+        {289, 300, true},  {336, 300, true},  {480, 300, true},  // enlarged
     };
     for (const Case& c : cases) {
         const ui::PictureChoice choice = ui::PicturesFor(c.dpi);
@@ -71,7 +77,7 @@ TEST(PictureScale, SidesAtAnyDpiFollowTheDesignNotTheSet) {
     for (int set : ui::kPictureSets) {
         for (int side = 1; side <= 400; ++side) {
             const int setSide = ui::ScaledLength(side, ui::PictureSetDpi(set));
-            for (int dpi : {72, 96, 110, 120, 132, 144, 168, 192, 240, 288})
+            for (int dpi : {72, 96, 110, 120, 132, 144, 168, 192, 216, 240, 288})
                 ASSERT_EQ(ui::PictureSide(setSide, set, dpi), ui::ScaledLength(side, dpi))
                     << side << " drawn at " << set << " %, shown at " << dpi << " dpi";
         }
