@@ -147,4 +147,72 @@ TEST(PictureScale, EverySetIsLinkedAtTheSizeOfItsDpi) {
     }
 }
 
+// The pixels of a run-length encoded bitmap resource (BI_RLE8 or BI_RLE4), decoded here
+// from its bytes, top row first; empty when the data breaks the format.
+std::vector<COLORREF> DecodeRunLength(const BITMAPINFOHEADER& header) {
+    const int bpp = header.biBitCount, width = header.biWidth, height = header.biHeight;
+    const DWORD entries = header.biClrUsed ? header.biClrUsed : 1u << bpp;
+    const auto* palette = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(&header) + header.biSize);
+    const BYTE* data = reinterpret_cast<const BYTE*>(palette + entries);
+    const DWORD size = header.biSizeImage;
+    std::vector<COLORREF> pixels(static_cast<size_t>(width) * height);
+    int x = 0, row = 0;  // row counts from the bottom
+    auto put = [&](int index) {
+        if (x >= width || row >= height || static_cast<DWORD>(index) >= entries) return false;
+        const RGBQUAD c = palette[index];
+        pixels[static_cast<size_t>(height - 1 - row) * width + x++] = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+        return true;
+    };
+    auto nibbleOrByte = [&](BYTE b, int k) { return bpp == 8 ? b : (k % 2 == 0 ? b >> 4 : b & 15); };
+    for (DWORD i = 0; i + 1 < size;) {
+        const BYTE count = data[i], value = data[i + 1];
+        i += 2;
+        if (count) {
+            for (int k = 0; k < count; ++k)
+                if (!put(nibbleOrByte(value, k))) return {};
+        } else if (value == 0) {  // end of line
+            if (x != width) return {};
+            x = 0;
+            ++row;
+        } else if (value == 1) {  // end of bitmap
+            return row == height && x == 0 ? pixels : std::vector<COLORREF>{};
+        } else if (value == 2) {
+            return {};  // a delta would leave pixels undefined
+        } else {  // absolute: `value` pixels as they are, padded to a 16-bit boundary
+            const DWORD bytes = bpp == 8 ? value : (value + 1u) / 2;
+            if (i + bytes > size) return {};
+            for (int k = 0; k < value; ++k)
+                if (!put(nibbleOrByte(data[i + (bpp == 8 ? k : k / 2)], k))) return {};
+            i += bytes + bytes % 2;
+        }
+    }
+    return {};
+}
+
+// Every picture of 16 or 256 colours is stored run-length encoded, and the platform decodes
+// it to the very pixels its data holds, both as the window kit loads it (a bitmap of the
+// screen's format) and as a DIB section.
+TEST(PictureScale, EveryRunLengthEncodedSetDecodesToItsPixels) {
+    const HINSTANCE self = GetModuleHandleW(nullptr);
+    for (const Design& d : Designs()) {
+        for (int set : ui::kPictureSets) {
+            const std::string name = ui::PictureName(d.name, set);
+            const HRSRC found = FindResourceA(self, name.c_str(), MAKEINTRESOURCEA(2));  // RT_BITMAP
+            ASSERT_NE(found, nullptr) << name;
+            const auto& header = *static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(self, found)));
+            if (header.biBitCount > 8) {
+                EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB)) << name;
+                continue;
+            }
+            EXPECT_EQ(header.biCompression, static_cast<DWORD>(header.biBitCount == 8 ? BI_RLE8 : BI_RLE4)) << name;
+            const std::vector<COLORREF> expected = DecodeRunLength(header);
+            ASSERT_FALSE(expected.empty()) << name << ": broken run-length data";
+            EXPECT_EQ(Load(name).rgb, expected) << name << " as a DIB section";
+            const os::UniqueBitmap kit(static_cast<HBITMAP>(LoadImageA(self, name.c_str(), IMAGE_BITMAP, 0, 0, 0)));
+            SIZE size{};
+            EXPECT_EQ(test_support::BitmapPixels(kit.Get(), size), expected) << name << " as the kit loads it";
+        }
+    }
+}
+
 }  // namespace
