@@ -4,10 +4,10 @@ the palette's banner and button glyphs, and the memory monitor's button glyph.
 
 Each picture comes in eight sets, one per common display scale from 100 % to
 300 %: the 100 % set under its own name ("T0", "BANNER") and the others under
-the name, an underscore and the scale in percent ("T0_125", "BANNER_300"). Every side of a picture
-is its 100 % length times the scale, halves rounded up, as MulDiv rounds a
-96-dpi length for the window's dpi, so a set drawn at its own dpi needs no
-stretch. The larger sets are drawn again from the same rules at the new size,
+the name, an underscore and the scale in percent ("T0_125", "BANNER_300").
+Every side of a picture is its 100 % length times the scale, halves rounded
+up, as MulDiv rounds a 96-dpi length for the window's dpi, so a set drawn at
+its own dpi needs no stretch. The larger sets are drawn again from the same rules at the new size,
 never blurred up: digits stay solid runs, discs round, glyph edges hard.
 
 Pictures of 16 and 256 colours are stored run-length encoded (BI_RLE4,

@@ -22,7 +22,8 @@ import generate  # noqa: E402  (the drawing rules and writers, to make broken fi
 
 
 def run_checker(folder):
-    result = subprocess.run([sys.executable, os.path.join(RESOURCES, "check.py"), "--quick", folder],
+    checker = os.path.join(RESOURCES, "check.py")
+    result = subprocess.run([sys.executable, checker, "--quick", folder],
                             capture_output=True, text=True)
     return result.returncode, result.stdout + result.stderr
 
@@ -58,7 +59,8 @@ def banner_of_200(folder):
 
 
 def glyph_of_250(folder):
-    shutil.copy(os.path.join(folder, "CHIPGLYPH_250.bmp"), os.path.join(folder, "CHIPGLYPH_300.bmp"))
+    shutil.copy(os.path.join(folder, "CHIPGLYPH_250.bmp"),
+                os.path.join(folder, "CHIPGLYPH_300.bmp"))
     return "CHIPGLYPH_300.bmp"
 
 
@@ -114,7 +116,8 @@ def icon_without(size):
             data = f.read()
         images = []
         for i in range(struct.unpack_from("<H", data, 4)[0]):
-            width, _, _, _, _, bpp, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+            width, _, _, _, _, bpp, length, offset = struct.unpack_from(
+                "<BBBBHHII", data, 6 + 16 * i)
             if width != size:
                 images.append((width, bpp, data[offset:offset + length]))
         write(folder, "globe.ico", generate.ico(images))
