@@ -7,11 +7,16 @@ are checked for size, depth, ground and the colours of what they show. Reads onl
 Exits non-zero on the first mismatch.
 
 Every picture is checked in each of its sets: 100 % under its own name, and
-125, 150 and 200 % as "NAME_125" and so on, each side the 100 % side times
-the scale with a half rounded up (as MulDiv rounds). A larger digit must show
+125, 150, 175, 200, 225, 250 and 300 % as "NAME_125" and so on, each side the
+100 % side times the scale with a half rounded up (as MulDiv rounds). A larger digit must show
 the text art below under each pixel's centre; a larger disc must be round,
 crisp and in its place; glyphs and banner must pass the 100 % tests read at
-their scale. tockmere.rc must list every set.
+their scale. tockmere.rc must list every set. Pictures of 16 and 256 colours
+must be run-length encoded, each row decoding to exactly its width.
+
+    check.py [--quick] [FOLDER]
+--quick leaves out comparing the files with generate.py's output; FOLDER, the
+resources folder by default, is where the files are read.
 """
 import math
 import os
@@ -21,7 +26,16 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-SCALES = (100, 125, 150, 200)
+SCALES = (100, 125, 150, 175, 200, 225, 250, 300)
+ICON_SIZES = (64, 48, 40, 32, 28, 24, 20, 16)
+BI_RGB, BI_RLE8, BI_RLE4 = 0, 1, 2
+
+# Where the pictures are read; the command line may name another folder.
+FOLDER = HERE
+
+
+def open_file(name, mode="rb", **options):
+    return open(os.path.join(FOLDER, name), mode, **options)
 
 
 def scaled(length, percent):
@@ -130,27 +144,46 @@ def under_centres(art, width, height):
 
 
 def read_bmp(name):
-    """RGB rows, top row first, of a 4-bit uncompressed bottom-up BMP."""
-    with open(os.path.join(HERE, name), "rb") as f:
-        data = f.read()
-    magic, size, _, _, offset = struct.unpack_from("<2sIHHI", data, 0)
-    expect(magic == b"BM" and size == len(data), name + ": file header")
-    (hsize, width, height, planes, bpp, compression, _, _, _, used,
-     _) = struct.unpack_from("<IiiHHIIiiII", data, 14)
-    expect(hsize == 40, name + ": not a BITMAPINFOHEADER")
-    expect(height > 0, name + ": rows must be stored bottom-up")
-    expect((planes, bpp, compression) == (1, 4, 0), name + ": not plain 4-bit")
-    expect(used in (0, 16), name + ": palette size")
-    palette = read_palette(data, 14 + 40, 16)
+    """RGB rows, top row first, of a 16-colour run-length encoded BMP."""
+    bpp, rows, palette = read_any_bmp(name)
+    expect(bpp == 4, name + ": not 16 colours")
     expect(set(palette) == VGA16, name + ": palette is not the 16 VGA colours")
-    expect(offset == 14 + 40 + 64, name + ": pixel offset")
-    row = stride(width, 4)
-    expect(len(data) == offset + row * height, name + ": pixel data length")
-    rows = []
-    for y in range(height):
-        start = offset + (height - 1 - y) * row
-        rows.append([palette[i] for i in unpack_row(data[start:], width, 4)])
     return rows
+
+
+def rle_decode(name, data, width, height, bpp):
+    """Palette indices, top row first, of BI_RLE8 or BI_RLE4 data: every row
+    must end with an end-of-line at exactly its width and the last with the
+    end-of-bitmap right after, with no delta and nothing left over."""
+    rows, row, i = [], [], 0
+    while True:
+        expect(i + 2 <= len(data), name + ": run-length data ends without end-of-bitmap")
+        count, value = data[i], data[i + 1]
+        i += 2
+        if count:
+            for k in range(count):
+                row.append(value if bpp == 8 else (value >> 4 if k % 2 == 0 else value & 15))
+        elif value == 0:
+            expect(len(row) == width, "%s: row %d holds %d pixels, not %d"
+                   % (name, len(rows), len(row), width))
+            rows.append(row)
+            row = []
+        elif value == 1:
+            expect(not row and len(rows) == height and i == len(data),
+                   "%s: end-of-bitmap after %d rows and %d bytes of %d"
+                   % (name, len(rows), i, len(data)))
+            return rows[::-1]
+        elif value == 2:
+            fail(name + ": a delta leaves pixels undefined")
+        else:
+            size = value if bpp == 8 else (value + 1) // 2
+            expect(i + size <= len(data), name + ": absolute run beyond the data")
+            for k in range(value):
+                byte = data[i + (k if bpp == 8 else k // 2)]
+                row.append(byte if bpp == 8 else (byte >> 4 if k % 2 == 0 else byte & 15))
+            i += size + size % 2
+        expect(len(row) <= width, "%s: row %d runs past its width" % (name, len(rows)))
+        expect(len(rows) < height or not row, name + ": more rows than its height")
 
 
 def check_digits():
@@ -278,11 +311,11 @@ def read_icon_image(data, offset, length, size, bpp):
 
 
 def check_icon():
-    with open(os.path.join(HERE, "globe.ico"), "rb") as f:
+    with open_file("globe.ico") as f:
         data = f.read()
     reserved, kind, count = struct.unpack_from("<HHH", data, 0)
-    expect((reserved, kind, count) == (0, 1, 9), "globe.ico: header")
-    wanted = {(s, b) for s in (48, 32, 16) for b in (4, 8, 32)}
+    expect((reserved, kind, count) == (0, 1, 3 * len(ICON_SIZES)), "globe.ico: header")
+    wanted = {(s, b) for s in ICON_SIZES for b in (4, 8, 32)}
     seen, end, masks = set(), 6 + 16 * count, {}
     for i in range(count):
         w, h, colours, zero, planes, bpp, length, offset = struct.unpack_from(
@@ -320,32 +353,44 @@ def check_icon():
 
 
 def read_any_bmp(name):
-    """(bits per pixel, RGB rows top first) of an uncompressed bottom-up BMP."""
-    with open(os.path.join(HERE, name), "rb") as f:
+    """(bits per pixel, RGB rows top first, palette) of a bottom-up BMP: 16 and
+    256 colours run-length encoded, true colour plain."""
+    with open_file(name) as f:
         data = f.read()
     magic, size, _, _, offset = struct.unpack_from("<2sIHHI", data, 0)
     expect(magic == b"BM" and size == len(data), name + ": file header")
-    (hsize, width, height, planes, bpp, compression, _, _, _, used,
+    (hsize, width, height, planes, bpp, compression, image_size, _, _, used,
      _) = struct.unpack_from("<IiiHHIIiiII", data, 14)
-    expect(hsize == 40 and height > 0 and planes == 1 and compression == 0,
-           name + ": not a plain bottom-up BITMAPINFOHEADER bitmap")
+    expect(hsize == 40 and height > 0 and planes == 1,
+           name + ": not a bottom-up BITMAPINFOHEADER bitmap")
     expect(bpp in (4, 8, 24), name + ": %d bits per pixel" % bpp)
-    entries = 1 << bpp if bpp <= 8 else 0
-    expect(used in (0, entries), name + ": palette size")
+    wanted = {4: BI_RLE4, 8: BI_RLE8, 24: BI_RGB}[bpp]
+    expect(compression == wanted, "%s: compression %d, not %d (%s)" % (
+        name, compression, wanted, "plain" if bpp == 24 else "run-length encoded"))
+    entries = 0
+    if bpp == 4:
+        expect(used in (0, 16), name + ": palette size")
+        entries = 16
+    elif bpp == 8:
+        expect(1 <= used <= 256, name + ": palette size")
+        entries = used
     palette = read_palette(data, 14 + 40, entries)
     expect(offset == 14 + 40 + 4 * entries, name + ": pixel offset")
-    row = stride(width, bpp)
-    expect(len(data) == offset + row * height, name + ": pixel data length")
-    rows = []
-    for y in range(height):
-        start = offset + (height - 1 - y) * row
-        if bpp == 24:
-            line = data[start:start + 3 * width]
+    pixels = data[offset:]
+    if bpp == 24:
+        row = stride(width, bpp)
+        expect(len(pixels) == row * height, name + ": pixel data length")
+        rows = []
+        for y in range(height):
+            line = pixels[(height - 1 - y) * row:]
             rows.append([(line[3 * x + 2], line[3 * x + 1], line[3 * x])
                          for x in range(width)])
-        else:
-            rows.append([palette[i] for i in unpack_row(data[start:], width, bpp)])
-    return bpp, rows, palette
+        return bpp, rows, palette
+    expect(image_size == len(pixels), name + ": image size is not the data's")
+    indices = rle_decode(name, pixels, width, height, bpp)
+    expect(all(i < entries for row in indices for i in row),
+           name + ": a pixel beyond the palette")
+    return bpp, [[palette[i] for i in row] for row in indices], palette
 
 
 MAGENTA = (255, 0, 255)
@@ -502,7 +547,7 @@ def check_banner():
         depth, rows, _ = read_any_bmp(name + ".bmp")
         width, height = scaled(200, percent), scaled(40, percent)
         expect((len(rows[0]), len(rows)) == (width, height), name + ": size")
-        expect(depth == 24, name + ": not true colour")
+        expect(depth == 8, name + ": not 256 colours")
         expect(all(greyish(c, 14) for row in rows for c in row), name + ": not grey")
         view = View(rows, 200, 40)
         for x, y in ((0, 0), (199, 0), (0, 39), (199, 39), (100, 1), (3, 20)):
@@ -530,7 +575,7 @@ def check_banner():
 
 def check_rc():
     """tockmere.rc links every set of every picture under its file's name."""
-    with open(os.path.join(HERE, "tockmere.rc"), encoding="ascii") as f:
+    with open_file("tockmere.rc", "r", encoding="ascii") as f:
         listed = dict(re.findall(r'^(\w+)\s+BITMAP\s+"([^"]+)"', f.read(), re.M))
     names = (["T%d" % n for n in range(10)] + list(DISCS) + ["BANNER"]
              + list(GLYPHS))
@@ -539,7 +584,7 @@ def check_rc():
     expect(listed == wanted, "tockmere.rc: bitmaps %s missing, %s extra" % (
         sorted(set(wanted) - set(listed)), sorted(set(listed) - set(wanted))))
     for name, file in listed.items():
-        expect(os.path.isfile(os.path.join(HERE, file)), "tockmere.rc: no " + file)
+        expect(os.path.isfile(os.path.join(FOLDER, file)), "tockmere.rc: no " + file)
 
 
 def check_up_to_date():
@@ -547,12 +592,16 @@ def check_up_to_date():
     sys.path.insert(0, HERE)
     import generate
     for name, data in generate.build().items():
-        with open(os.path.join(HERE, name), "rb") as f:
+        with open_file(name) as f:
             expect(f.read() == data, name + ": differs from generate.py's "
                    "output; run generate.py")
 
 
 def main():
+    global FOLDER
+    folders = [a for a in sys.argv[1:] if not a.startswith("--")]
+    if folders:
+        FOLDER = os.path.abspath(folders[0])
     check_digits()
     check_discs()
     check_icon()

@@ -2,13 +2,17 @@
 """Draws Tockmere's pictures: the clock digits, the status discs, the icon,
 the palette's banner and button glyphs, and the memory monitor's button glyph.
 
-Each picture comes in four sets, one per display scale: the 100 % set under
-its own name ("T0", "BANNER") and the others under the name, an underscore and
-the scale in percent ("T0_125", "T0_150", "BANNER_200"). Every side of a picture
-is its 100 % length times the scale, halves rounded up, as MulDiv rounds a
-96-dpi length for the window's dpi, so a set drawn at its own dpi needs no
-stretch. The larger sets are drawn again from the same rules at the new size,
+Each picture comes in eight sets, one per common display scale from 100 % to
+300 %: the 100 % set under its own name ("T0", "BANNER") and the others under
+the name, an underscore and the scale in percent ("T0_125", "BANNER_300").
+Every side of a picture is its 100 % length times the scale, halves rounded
+up, as MulDiv rounds a 96-dpi length for the window's dpi, so a set drawn at
+its own dpi needs no stretch. The larger sets are drawn again from the same rules at the new size,
 never blurred up: digits stay solid runs, discs round, glyph edges hard.
+
+Pictures of 16 and 256 colours are stored run-length encoded (BI_RLE4,
+BI_RLE8), which the platform's bitmap loading decodes; their ground and
+solid runs shrink to a few bytes a row, so eight sets fit in the program.
 
 The output is committed; the build only links it. Run this again after
 changing a picture, then `python3 check.py` to confirm the files.
@@ -31,7 +35,7 @@ BLACK, DARK_RED, GREEN, OLIVE, NAVY = 0, 1, 2, 3, 4
 RED, LIME, YELLOW, BLUE, WHITE = 9, 10, 11, 12, 15
 
 # Display scales in percent beyond 100 % that get their own pictures.
-SCALES = (125, 150, 200)
+SCALES = (125, 150, 175, 200, 225, 250, 300)
 
 
 def scaled(length, percent):
@@ -80,13 +84,83 @@ def info_header(width, height, bpp, image_size, colours_used):
                        image_size, 0, 0, colours_used, 0)
 
 
+BI_RLE8, BI_RLE4 = 1, 2
+
+
+def run_at(row, i, bpp):
+    """How many pixels from `i` one encoded run can hold: the same index for
+    8 bits, two indices taking turns for 4 bits."""
+    step = 1 if bpp == 8 else 2
+    n = 1
+    while i + n < len(row) and n < 255 and (n < step or row[i + n] == row[i + n - step]):
+        n += 1
+    return n
+
+
+def literal_bytes(values, bpp):
+    """Pixels written as they are: a run of fewer than 3 as encoded runs, a
+    longer one in absolute mode, padded to a 16-bit boundary."""
+    out = bytearray()
+    if len(values) < 3:
+        if bpp == 8:
+            for v in values:
+                out += bytes((1, v))
+        else:
+            out += bytes((len(values), values[0] << 4 | (values[1] if len(values) > 1 else 0)))
+        return out
+    out += bytes((0, len(values)))
+    if bpp == 8:
+        data = bytes(values)
+    else:
+        padded = list(values) + [0] * (len(values) % 2)
+        data = bytes(a << 4 | b for a, b in zip(padded[::2], padded[1::2]))
+    return out + data + b"\0" * (len(data) % 2)
+
+
+def rle_rows(pixels, bpp):
+    """Rows of palette indices (top row first) run-length encoded bottom-up:
+    every row closed by an end-of-line, the last by the end-of-bitmap too."""
+    # Shorter repeats cost more as runs than as written pixels; breaking into
+    # a run of written pixels costs its header too.
+    least, least_in_literal = (2, 3) if bpp == 8 else (4, 4)
+    out = bytearray()
+    for row in reversed(pixels):
+        literal, i = [], 0
+        while i < len(row):
+            n = run_at(row, i, bpp)
+            if n >= (least_in_literal if literal else least):
+                while literal:
+                    out += literal_bytes(literal[:255], bpp)
+                    literal = literal[255:]
+                second = row[i + 1] if n > 1 else 0
+                out += bytes((n, row[i] if bpp == 8 else row[i] << 4 | second))
+                i += n
+            else:
+                literal.append(row[i])
+                i += 1
+        while literal:
+            out += literal_bytes(literal[:255], bpp)
+            literal = literal[255:]
+        out += b"\0\0"
+    return bytes(out + b"\0\1")
+
+
+def bmp_file(pixels, bpp, palette):
+    """A run-length encoded .bmp file of 16 or 256 colours from rows of
+    palette indices, top row first. A 256-colour picture lists only the
+    colours it uses."""
+    data = rle_rows(pixels, bpp)
+    entries = 16 if bpp == 4 else len(palette)
+    offset = 14 + 40 + 4 * entries
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, len(pixels[0]), len(pixels), 1, bpp,
+                       BI_RLE4 if bpp == 4 else BI_RLE8, len(data), 0, 0, entries, 0)
+    return header + info + palette_bytes(palette, entries) + data
+
+
 def bmp_4bit(pixels):
     """A 16-colour .bmp file from rows of VGA indices, top row first."""
-    data = pack_rows(pixels, 4)
-    offset = 14 + 40 + 16 * 4
-    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    info = info_header(len(pixels[0]), len(pixels), 4, len(data), 16)
-    return header + info + palette_bytes(VGA, 16) + data
+    return bmp_file(pixels, 4, VGA)
 
 
 def ico(images):
@@ -435,11 +509,7 @@ def bmp_8bit(pixels):
                 palette.append(colour)
     if len(palette) > 256:
         raise ValueError("more than 256 colours: %d" % len(palette))
-    data = pack_rows([[index[c] for c in row] for row in pixels], 8)
-    offset = 14 + 40 + 256 * 4
-    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    info = info_header(len(pixels[0]), len(pixels), 8, len(data), 256)
-    return header + info + palette_bytes(palette, 256) + data
+    return bmp_file([[index[c] for c in row] for row in pixels], 8, palette)
 
 
 def fit_palette(pixels, count=256):
@@ -872,7 +942,9 @@ def banner(percent=100):
 
 PICTURES = {
     # name: (writer, drawing)
-    "BANNER": (bmp_24bit, banner),
+    # 256 colours, run-length encoded: a true-colour banner at 300 % alone
+    # would take 216 KB. Its greys merge into 256 shades no eye tells apart.
+    "BANNER": (bmp_8bit_fitted, banner),
     "CLOCKGLYPH": (bmp_8bit, desk_clock),
     "CHIPGLYPH": (bmp_8bit, small_chip),
     "BROOMGLYPH": (bmp_8bit, broom_over_disk),
@@ -883,6 +955,10 @@ PICTURES = {
 
 
 # ---------------------------------------------------------------- main
+
+# The icon's sizes: the small icon (16 px at 100 %) and the large one (32 px)
+# at the common scales, 28 being the small icon at 175 %.
+ICON_SIZES = (64, 48, 40, 32, 28, 24, 20, 16)
 
 def build():
     files = {}
@@ -896,7 +972,7 @@ def build():
                 writer = bmp_8bit_fitted
             files[scaled_name(name, percent) + ".bmp"] = writer(drawing(percent))
     # The icon holds its own sizes; the system picks among them.
-    files["globe.ico"] = ico([im for size in (48, 32, 16)
+    files["globe.ico"] = ico([im for size in ICON_SIZES
                               for im in globe_images(size)])
     return files
 

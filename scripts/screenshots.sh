@@ -17,7 +17,10 @@ prefix="$build/wine-shots"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 n=60
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x960x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+# Room for the widest window (the cleaner) at the scale: 1280 x 960 up to 150 %, more above.
+width=1280 height=960
+if [ "$dpi" -gt 144 ]; then width=$((1280 * dpi / 144)) height=$((960 * dpi / 144)); fi
+Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp </dev/null >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$n"
 finish() {

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Runs layout_test at 96, 120, 144 and 192 dpi: in a Wine prefix of its own (its
-# LogPixels is the screen's dpi for every program of a new session), on the tests'
-# display. There the test also sets the user's time format, 12-hour and 24-hour.
+# Runs layout_test at every common scale from 100 to 300 % (96 to 288 dpi): in a Wine
+# prefix of its own (its LogPixels is the screen's dpi for every program of a new
+# session), on the tests' display. There the test also sets the user's time format,
+# 12-hour and 24-hour.
 #   layout_dpi.sh BUILD_DIR LAYOUT_TEST_EXE
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -15,7 +16,7 @@ limit_drive_z "$build"
 program="Z:$(printf '%s' "$driver" | tr / '\\')"
 cd "$WINEPREFIX/drive_c"
 status=0
-for dpi in 96 120 144 192; do
+for dpi in 96 120 144 168 192 216 240 288; do
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
     # A new session takes the prefix's dpi.
     wineserver -k 2>/dev/null || true

@@ -1,4 +1,5 @@
-// Every window of the program laid out at 96, 120, 144 and 192 dpi, built in-process
+// Every window of the program laid out at every common scale from 100 to 300 % (96 to
+// 288 dpi), built in-process
 // as the program builds them: places and sizes scaled from the design, fonts scaled,
 // pictures of the scale, and no caption cut, judged from what the controls draw.
 //
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,9 @@ int RightRoom(const ui::Control& c, int dpi) {
     return 0;
 }
 
+// The dpi of each common display scale: 100, 125, 150, 175, 200, 225, 250 and 300 %.
+constexpr int kScales[] = {96, 120, 144, 168, 192, 216, 240, 288};
+
 struct Scale {
     int dpi;
     const wchar_t* timeFormat;  // null: the user's own
@@ -183,7 +188,7 @@ std::string Describe(const ::testing::TestParamInfo<Scale>& info) {
 
 std::vector<Scale> Scales() {
     std::vector<Scale> scales;
-    for (int dpi : {96, 120, 144, 192}) {
+    for (int dpi : kScales) {
         if (MayChangeUserSettings()) {
             scales.push_back({dpi, L"h:mm:ss tt"});
             scales.push_back({dpi, L"HH:mm:ss"});
@@ -334,9 +339,26 @@ TEST_P(Layout, ThePickerShowsEveryTimeWhole) {
 
 using test_support::BitmapPixels;
 
-// The digits of the scale's own set, or a set stretched whole pixel by whole pixel:
-// only the three colours of the digit rules, no blend between them.
+// Side neighbours of one colour in a picture: a checker one pixel fine has none, and a
+// checker shrunk or enlarged by whole pixels has them where dots were doubled.
+int TouchingPairs(const std::vector<COLORREF>& pixels, SIZE size, COLORREF colour) {
+    int pairs = 0;
+    for (int y = 0; y < size.cy; ++y) {
+        for (int x = 0; x < size.cx; ++x) {
+            if (pixels[y * size.cx + x] != colour) continue;
+            pairs += x + 1 < size.cx && pixels[y * size.cx + x + 1] == colour;
+            pairs += y + 1 < size.cy && pixels[(y + 1) * size.cx + x] == colour;
+        }
+    }
+    return pixels.empty() ? -1 : pairs;
+}
+
+// The digits of the scale's own set, as the clock loads them: only the three colours of
+// the digit rules, no blend between them, and the idle segments' checker one pixel fine.
+// The disc of the scale's set holds only its ground, rim and fill; every picture has the
+// scaled size of its design.
 TEST_P(Layout, TheClockDigitsAreCrispAtTheScale) {
+    EXPECT_FALSE(ui::PicturesFor(Dpi()).stretched) << "no set drawn for " << Dpi() << " dpi";
     for (int digit = 0; digit <= 9; ++digit) {
         Form1->Hour1.LoadFromResource(DigitResource(digit));
         SIZE size{};
@@ -350,11 +372,18 @@ TEST_P(Layout, TheClockDigitsAreCrispAtTheScale) {
             lit += c == RGB(255, 0, 0);
         }
         EXPECT_GT(lit, S(13) * S(23) / 12) << digit;  // at least the two segments of a 1
+        EXPECT_EQ(TouchingPairs(pixels, size, RGB(128, 0, 0)), 0) << "digit " << digit << "'s dots";
     }
     SIZE disc{};
-    BitmapPixels(Form1->Ram1.Glyph(), disc);
+    const std::vector<COLORREF> discPixels = BitmapPixels(Form1->Ram1.Glyph(), disc);
     EXPECT_EQ(disc.cx, S(15));
     EXPECT_EQ(disc.cy, S(15));
+    const std::set<COLORREF> discColours(discPixels.begin(), discPixels.end());
+    const std::set<std::set<COLORREF>> discs = {
+        {RGB(255, 255, 255), RGB(0, 255, 0), RGB(0, 128, 0)},
+        {RGB(255, 255, 255), RGB(255, 255, 0), RGB(128, 128, 0)},
+        {RGB(255, 255, 255), RGB(255, 0, 0), RGB(128, 0, 0)}};
+    EXPECT_TRUE(discs.count(discColours)) << "the disc holds " << discColours.size() << " colours";
     SIZE banner{};
     BitmapPixels(Manager->Image1.Picture(), banner);
     EXPECT_EQ(banner.cx, S(200));

@@ -21,12 +21,18 @@ TEST(PictureScale, TakesTheSetOfTheDpiOrTheNextBiggerOne) {
         int dpi, set;
         bool stretched;
     } cases[] = {
-        {96, 100, false},  {120, 125, false}, {144, 150, false}, {192, 200, false},
+        // Every common scale from 100 to 300 % has a set of its own.
+        {96, 100, false},  {120, 125, false}, {144, 150, false}, {168, 175, false},
+        {192, 200, false}, {216, 225, false}, {240, 250, false}, {288, 300, false},
         {1, 100, true},    {72, 100, true},   {95, 100, true},   // below 100 %: shrunk
         {97, 125, true},   {110, 125, true},  {119, 125, true},
         {121, 150, true},  {132, 150, true},  {143, 150, true},
-        {145, 200, true},  {168, 200, true},  {191, 200, true},  // 175 %: the 200 % set shrunk
-        {193, 200, true},  {240, 200, true},  {288, 200, true},  {480, 200, true},  // enlarged
+        {145, 175, true},  {156, 175, true},  {167, 175, true},
+        {169, 200, true},  {180, 200, true},  {191, 200, true},
+        {193, 225, true},  {204, 225, true},  {215, 225, true},
+        {217, 250, true},  {228, 250, true},  {239, 250, true},
+        {241, 300, true},  {264, 300, true},  {287, 300, true},  // 275 %: the 300 % set shrunk
+        {289, 300, true},  {336, 300, true},  {480, 300, true},  // enlarged
     };
     for (const Case& c : cases) {
         const ui::PictureChoice choice = ui::PicturesFor(c.dpi);
@@ -71,7 +77,7 @@ TEST(PictureScale, SidesAtAnyDpiFollowTheDesignNotTheSet) {
     for (int set : ui::kPictureSets) {
         for (int side = 1; side <= 400; ++side) {
             const int setSide = ui::ScaledLength(side, ui::PictureSetDpi(set));
-            for (int dpi : {72, 96, 110, 120, 132, 144, 168, 192, 240, 288})
+            for (int dpi : {72, 96, 110, 120, 132, 144, 168, 192, 216, 240, 288})
                 ASSERT_EQ(ui::PictureSide(setSide, set, dpi), ui::ScaledLength(side, dpi))
                     << side << " drawn at " << set << " %, shown at " << dpi << " dpi";
         }
@@ -137,6 +143,74 @@ TEST(PictureScale, EverySetIsLinkedAtTheSizeOfItsDpi) {
             if (d.colours.empty()) continue;
             std::set<COLORREF> seen(p.rgb.begin(), p.rgb.end());
             for (COLORREF c : seen) EXPECT_TRUE(d.colours.count(c)) << name << " holds the blended colour " << std::hex << c;
+        }
+    }
+}
+
+// The pixels of a run-length encoded bitmap resource (BI_RLE8 or BI_RLE4), decoded here
+// from its bytes, top row first; empty when the data breaks the format.
+std::vector<COLORREF> DecodeRunLength(const BITMAPINFOHEADER& header) {
+    const int bpp = header.biBitCount, width = header.biWidth, height = header.biHeight;
+    const DWORD entries = header.biClrUsed ? header.biClrUsed : 1u << bpp;
+    const auto* palette = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(&header) + header.biSize);
+    const BYTE* data = reinterpret_cast<const BYTE*>(palette + entries);
+    const DWORD size = header.biSizeImage;
+    std::vector<COLORREF> pixels(static_cast<size_t>(width) * height);
+    int x = 0, row = 0;  // row counts from the bottom
+    auto put = [&](int index) {
+        if (x >= width || row >= height || static_cast<DWORD>(index) >= entries) return false;
+        const RGBQUAD c = palette[index];
+        pixels[static_cast<size_t>(height - 1 - row) * width + x++] = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+        return true;
+    };
+    auto nibbleOrByte = [&](BYTE b, int k) { return bpp == 8 ? b : (k % 2 == 0 ? b >> 4 : b & 15); };
+    for (DWORD i = 0; i + 1 < size;) {
+        const BYTE count = data[i], value = data[i + 1];
+        i += 2;
+        if (count) {
+            for (int k = 0; k < count; ++k)
+                if (!put(nibbleOrByte(value, k))) return {};
+        } else if (value == 0) {  // end of line
+            if (x != width) return {};
+            x = 0;
+            ++row;
+        } else if (value == 1) {  // end of bitmap
+            return row == height && x == 0 ? pixels : std::vector<COLORREF>{};
+        } else if (value == 2) {
+            return {};  // a delta would leave pixels undefined
+        } else {  // absolute: `value` pixels as they are, padded to a 16-bit boundary
+            const DWORD bytes = bpp == 8 ? value : (value + 1u) / 2;
+            if (i + bytes > size) return {};
+            for (int k = 0; k < value; ++k)
+                if (!put(nibbleOrByte(data[i + (bpp == 8 ? k : k / 2)], k))) return {};
+            i += bytes + bytes % 2;
+        }
+    }
+    return {};
+}
+
+// Every picture of 16 or 256 colours is stored run-length encoded, and the platform decodes
+// it to the very pixels its data holds, both as the window kit loads it (a bitmap of the
+// screen's format) and as a DIB section.
+TEST(PictureScale, EveryRunLengthEncodedSetDecodesToItsPixels) {
+    const HINSTANCE self = GetModuleHandleW(nullptr);
+    for (const Design& d : Designs()) {
+        for (int set : ui::kPictureSets) {
+            const std::string name = ui::PictureName(d.name, set);
+            const HRSRC found = FindResourceA(self, name.c_str(), MAKEINTRESOURCEA(2));  // RT_BITMAP
+            ASSERT_NE(found, nullptr) << name;
+            const auto& header = *static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(self, found)));
+            if (header.biBitCount > 8) {
+                EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB)) << name;
+                continue;
+            }
+            EXPECT_EQ(header.biCompression, static_cast<DWORD>(header.biBitCount == 8 ? BI_RLE8 : BI_RLE4)) << name;
+            const std::vector<COLORREF> expected = DecodeRunLength(header);
+            ASSERT_FALSE(expected.empty()) << name << ": broken run-length data";
+            EXPECT_EQ(Load(name).rgb, expected) << name << " as a DIB section";
+            const os::UniqueBitmap kit(static_cast<HBITMAP>(LoadImageA(self, name.c_str(), IMAGE_BITMAP, 0, 0, 0)));
+            SIZE size{};
+            EXPECT_EQ(test_support::BitmapPixels(kit.Get(), size), expected) << name << " as the kit loads it";
         }
     }
 }
