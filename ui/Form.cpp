@@ -15,6 +15,7 @@
 #include "ui/PictureScale.h"
 #include "ui/Timer.h"
 #include "ui/WindowText.h"
+#include "ui/WorkArea.h"
 #include "ui/Worker.h"
 
 namespace ui {
@@ -127,14 +128,32 @@ Form::~Form() {
 
 void Form::Show(bool activate) {
     if (!arranged_) Arrange();
-    if (!shownOnce_ && position_ == Position::ScreenCenter) {
-        RECT work;
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        SetPosition(work.left + (work.right - work.left - Width()) / 2,
-                    work.top + (work.bottom - work.top - Height()) / 2);
-    }
+    const bool wasVisible = Visible();
+    if (!wasVisible && position_ == Position::ScreenCenter) PlaceOnWorkArea(!shownOnce_);
     shownOnce_ = true;
+    // Shown again, the form starts at its first control: the one used last may be a
+    // button that acts ("Apply"), and one key would press it again.
+    if (!wasVisible) lastFocus_ = nullptr;
     ShowWindow(Handle(), activate ? SW_SHOW : SW_SHOWNOACTIVATE);
+    // Activation sets the focus (WM_ACTIVATE); a form that stayed the active one while
+    // hidden is not activated again, so it is set here.
+    if (!wasVisible && activate && GetActiveWindow() == Handle()) FocusFirstControl();
+}
+
+void Form::PlaceOnWorkArea(bool centre) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& w = monitor.rcWork;
+    const Bounds work{w.left, w.top, w.right - w.left, w.bottom - w.top};
+    const Bounds now{Left(), Top(), Width(), Height()};
+    const Bounds placed = centre ? CentredIn(now, work) : KeptInside(now, work);
+    if (placed.left != now.left || placed.top != now.top) SetPosition(placed.left, placed.top);
+}
+
+void Form::FocusFirstControl() {
+    HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    if (first && (GetWindowLongW(first, GWL_STYLE) & WS_TABSTOP)) SetFocus(first);
 }
 
 void Form::Hide() { ShowWindow(Handle(), SW_HIDE); }
