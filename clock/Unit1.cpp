@@ -50,9 +50,11 @@ TForm1::TForm1()
     Ram1.OnClick = [this] { Ram1Click(); };
     OnCreate = [this] { FormCreate(); };
     OnDestroy = [this] { HideTray(); };
-    OnMessage = [this](UINT msg, WPARAM, LPARAM, LRESULT&) {
+    Tray.OnSelect = [this] { TraySelect(); };
+    OnMessage = [this](UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
         Tray.Restore(msg);
-        return false;
+        result = 0;
+        return Tray.Callback(msg, lp);
     };
 }
 
@@ -96,6 +98,14 @@ void TForm1::MemoryInfo() {
 void TForm1::Ram1Click() {
     WriteAutostart();
     Manager->Show();
+}
+
+void TForm1::TraySelect() {
+    // The way in without the mouse in the corner: what the disc does, and the palette
+    // takes the keyboard at its first button, also when it was open already.
+    Ram1Click();
+    SetForegroundWindow(Manager->Handle());
+    Manager->FocusFirstControl();
 }
 
 void TForm1::Timer1Timer() {
