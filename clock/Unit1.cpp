@@ -128,8 +128,13 @@ void TForm1::Timer2Timer() {
         return;
     }
     GetTime();
-    if (!Visible()) Show(false);
-    if (Left() != 0) SetLeft(0);
+    if (!Visible()) {
+        // Shown at its place in one step, its face drawn first: shown out of sight and
+        // then moved in, it would show an empty face and then its digits one by one.
+        ShowDrawn(0, Top());
+    } else if (Left() != 0) {
+        SetLeft(0);
+    }
 }
 
 void TForm1::ShowTray() {

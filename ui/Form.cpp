@@ -140,6 +140,52 @@ void Form::Show(bool activate) {
     if (!wasVisible && activate && GetActiveWindow() == Handle()) FocusFirstControl();
 }
 
+void Form::ShowDrawn(int left, int top) {
+    if (!arranged_) Arrange();
+    RECT client;
+    GetClientRect(Handle(), &client);
+    // Drawn while hidden, into a picture of the client area.
+    ScreenDC screen(Handle());
+    MemoryDC picture(screen.Get());
+    const UniqueBitmap bitmap(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+    {
+        Selected selected(picture.Get(), bitmap.Get());
+        DrawWhole(picture.Get());
+    }
+    // Shown at its place in one step, then the picture put on it in one copy, over the
+    // controls too, before the thread lets the system show any of it; the controls'
+    // own painting that follows draws the same pixels.
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    shownOnce_ = true;
+    const HDC whole = GetDCEx(Handle(), nullptr, DCX_CACHE);  // not clipped to leave out the controls
+    if (!whole) return;
+    {
+        Selected selected(picture.Get(), bitmap.Get());
+        BitBlt(whole, 0, 0, client.right, client.bottom, picture.Get(), 0, 0, SRCCOPY);
+    }
+    ReleaseDC(Handle(), whole);
+}
+
+void Form::DrawWhole(HDC dc) const {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    FillRect(dc, &client, brush_);
+    // Bottom of the stacking order first, so what lies on top is drawn last.
+    HWND child = GetWindow(Handle(), GW_CHILD);
+    if (child) child = GetWindow(child, GW_HWNDLAST);
+    for (; child; child = GetWindow(child, GW_HWNDPREV)) {
+        if (!(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&r), 2);
+        const int saved = SaveDC(dc);
+        SetViewportOrgEx(dc, r.left, r.top, nullptr);
+        IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+        SendMessageW(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        RestoreDC(dc, saved);
+    }
+}
+
 void Form::PlaceOnWorkArea(bool centre) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;

@@ -58,6 +58,10 @@ public:
     // Shows the form; the first show of a centred form centres it. A form that was
     // hidden comes with the keyboard focus on the first control in its tab order.
     void Show(bool activate = true);
+    // Shows the form at (left, top) without activating it, its ground and controls
+    // drawn whole first: the screen never shows the form without its controls, nor
+    // them appearing one by one. Controls draw themselves here through WM_PRINTCLIENT.
+    void ShowDrawn(int left, int top);
     void Hide();
     // Puts the keyboard focus on the first control in the form's tab order.
     void FocusFirstControl();
@@ -133,6 +137,8 @@ private:
     // Centres the form on its monitor's work area, or keeps it where it is, moved
     // onto that work area as far as it must.
     void PlaceOnWorkArea(bool centre);
+    // The client area as it will show: the ground, then every visible control.
+    void DrawWhole(HDC dc) const;
     // How far `control` may reach to the right without covering a neighbour or
     // leaving its frame, in its parent's coordinates.
     int RightLimit(const Control& control) const;
