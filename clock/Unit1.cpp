@@ -50,9 +50,11 @@ TForm1::TForm1()
     Ram1.OnClick = [this] { Ram1Click(); };
     OnCreate = [this] { FormCreate(); };
     OnDestroy = [this] { HideTray(); };
-    OnMessage = [this](UINT msg, WPARAM, LPARAM, LRESULT&) {
+    Tray.OnSelect = [this] { TraySelect(); };
+    OnMessage = [this](UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
         Tray.Restore(msg);
-        return false;
+        result = 0;
+        return Tray.Callback(msg, lp);
     };
 }
 
@@ -98,6 +100,14 @@ void TForm1::Ram1Click() {
     Manager->Show();
 }
 
+void TForm1::TraySelect() {
+    // The way in without the mouse in the corner: what the disc does, and the palette
+    // takes the keyboard at its first button, also when it was open already.
+    Ram1Click();
+    SetForegroundWindow(Manager->Handle());
+    Manager->FocusFirstControl();
+}
+
 void TForm1::Timer1Timer() {
     if (!Visible()) return;
     GetTime();
@@ -118,8 +128,13 @@ void TForm1::Timer2Timer() {
         return;
     }
     GetTime();
-    if (!Visible()) Show(false);
-    if (Left() != 0) SetLeft(0);
+    if (!Visible()) {
+        // Shown at its place in one step, its face drawn first: shown out of sight and
+        // then moved in, it would show an empty face and then its digits one by one.
+        ShowDrawn(0, Top());
+    } else if (Left() != 0) {
+        SetLeft(0);
+    }
 }
 
 void TForm1::ShowTray() {

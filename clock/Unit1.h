@@ -34,7 +34,7 @@ public:
     ui::TransparentButton Ram1;  // memory disc, opens the tool palette
     ui::Timer Timer2;  // pointer poll
     ui::Image Hour1, Hour2, Min1, Min2, Sec1, Sec2;
-    ui::TrayIcon Tray;  // tip: the caption
+    ui::TrayIcon Tray;  // tip: the caption; chosen, opens the palette
     int ShownSec = kNothingShown;
     int ShownMin = kNothingShown;
 
@@ -43,6 +43,7 @@ public:
     void GetTime();
     void MemoryInfo();
     void Ram1Click();
+    void TraySelect();
     void Timer1Timer();
     void Timer2Timer();
     void ShowTray();

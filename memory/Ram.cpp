@@ -8,6 +8,7 @@
 #include "system/MemoryStatus.h"
 #include "system/ProgramDir.h"
 #include "system/Text.h"
+#include "ui/Contrast.h"
 
 TRam1* Ram1 = nullptr;
 
@@ -15,8 +16,11 @@ namespace {
 
 constexpr UINT kSlow = 1000, kNormal = 500, kFast = 100;
 
-ui::RadioButton::Style SpeedStyle(COLORREF colour) {
-    return {.textColor = colour, .font = ui::FontSpec{"MS Sans Serif", -11}};
+// Red, yellow and green, each in the shade that reads on the window's own ground:
+// pure yellow and lime on the button face would be all but invisible.
+ui::RadioButton::Style SpeedStyle(COLORREF colour, COLORREF ground) {
+    return {.textColor = ui::ReadableShade(colour, ground),
+            .font = ui::FontSpec{"MS Sans Serif", -11}};
 }
 
 void SetIfChanged(ui::Label& label, std::string& shown, const std::string& text) {
@@ -37,9 +41,9 @@ TRam1::TRam1()
       Group1(*this, {146, 110, 113, 73}, "Swap file info"),
       laPF_(Group1, 14, 26, "laPF_"),
       laPFFree_(Group1, 14, 48, "laPFFree_"),
-      RadioButton1(*this, {262, 18, 43, 17}, "Slow", false, SpeedStyle(RGB(255, 0, 0))),
-      RadioButton2(*this, {262, 36, 53, 17}, "Normal", true, SpeedStyle(RGB(255, 255, 0))),
-      RadioButton3(*this, {262, 54, 41, 17}, "Fast", false, SpeedStyle(RGB(0, 255, 0))),
+      RadioButton1(*this, {262, 18, 43, 17}, "Slow", false, SpeedStyle(RGB(255, 0, 0), BackgroundColor().Value())),
+      RadioButton2(*this, {262, 36, 53, 17}, "Normal", true, SpeedStyle(RGB(255, 255, 0), BackgroundColor().Value())),
+      RadioButton3(*this, {262, 54, 41, 17}, "Fast", false, SpeedStyle(RGB(0, 255, 0), BackgroundColor().Value())),
       TransparentButton1(*this, {262, 134, 56, 48}, ui::FrameStyle::Regular),
       Timer1(*this, 500, true),
       Timer2(*this, kNormal, true) {

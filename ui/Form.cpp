@@ -16,6 +16,7 @@
 #include "ui/PictureScale.h"
 #include "ui/Timer.h"
 #include "ui/WindowText.h"
+#include "ui/WorkArea.h"
 #include "ui/Worker.h"
 
 namespace ui {
@@ -148,14 +149,78 @@ Form::~Form() {
 
 void Form::Show(bool activate) {
     if (!arranged_) Arrange();
-    if (!shownOnce_ && position_ == Position::ScreenCenter) {
-        RECT work;
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        SetPosition(work.left + (work.right - work.left - Width()) / 2,
-                    work.top + (work.bottom - work.top - Height()) / 2);
-    }
+    const bool wasVisible = Visible();
+    if (!wasVisible && position_ == Position::ScreenCenter) PlaceOnWorkArea(!shownOnce_);
     shownOnce_ = true;
+    // Shown again, the form starts at its first control: the one used last may be a
+    // button that acts ("Apply"), and one key would press it again.
+    if (!wasVisible) lastFocus_ = nullptr;
     ShowWindow(Handle(), activate ? SW_SHOW : SW_SHOWNOACTIVATE);
+    // Activation sets the focus (WM_ACTIVATE); a form that stayed the active one while
+    // hidden is not activated again, so it is set here.
+    if (!wasVisible && activate && GetActiveWindow() == Handle()) FocusFirstControl();
+}
+
+void Form::ShowDrawn(int left, int top) {
+    if (!arranged_) Arrange();
+    RECT client;
+    GetClientRect(Handle(), &client);
+    // Drawn while hidden, into a picture of the client area.
+    ScreenDC screen(Handle());
+    MemoryDC picture(screen.Get());
+    const UniqueBitmap bitmap(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+    {
+        Selected selected(picture.Get(), bitmap.Get());
+        DrawWhole(picture.Get());
+    }
+    // Shown at its place in one step, then the picture put on it in one copy, over the
+    // controls too, before the thread lets the system show any of it; the controls'
+    // own painting that follows draws the same pixels.
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    shownOnce_ = true;
+    const HDC whole = GetDCEx(Handle(), nullptr, DCX_CACHE);  // not clipped to leave out the controls
+    if (!whole) return;
+    {
+        Selected selected(picture.Get(), bitmap.Get());
+        BitBlt(whole, 0, 0, client.right, client.bottom, picture.Get(), 0, 0, SRCCOPY);
+    }
+    ReleaseDC(Handle(), whole);
+}
+
+void Form::DrawWhole(HDC dc) const {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    FillRect(dc, &client, brush_);
+    // Bottom of the stacking order first, so what lies on top is drawn last.
+    HWND child = GetWindow(Handle(), GW_CHILD);
+    if (child) child = GetWindow(child, GW_HWNDLAST);
+    for (; child; child = GetWindow(child, GW_HWNDPREV)) {
+        if (!(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&r), 2);
+        const int saved = SaveDC(dc);
+        SetViewportOrgEx(dc, r.left, r.top, nullptr);
+        IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+        SendMessageW(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        RestoreDC(dc, saved);
+    }
+}
+
+void Form::PlaceOnWorkArea(bool centre) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& w = monitor.rcWork;
+    const Bounds work{w.left, w.top, w.right - w.left, w.bottom - w.top};
+    const Bounds now{Left(), Top(), Width(), Height()};
+    const Bounds placed = centre ? CentredIn(now, work) : KeptInside(now, work);
+    if (placed.left != now.left || placed.top != now.top) SetPosition(placed.left, placed.top);
+}
+
+void Form::FocusFirstControl() {
+    HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    if (first && (GetWindowLongW(first, GWL_STYLE) & WS_TABSTOP)) SetFocus(first);
 }
 
 void Form::Hide() { ShowWindow(Handle(), SW_HIDE); }

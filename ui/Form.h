@@ -23,7 +23,9 @@ enum class BorderStyle {
 
 enum class Position {
     Designed,      // at the design's left and top
-    ScreenCenter,  // centred on the screen the first time it is shown
+    // Centred on its monitor's work area the first time it is shown; at every show
+    // (centred or where it was left) moved, where need be, to lie wholly on that work area.
+    ScreenCenter,
 };
 
 struct FormDesign {
@@ -53,9 +55,16 @@ public:
 
     HWND Handle() const { return window_.Get(); }
 
-    // Shows the form; the first show of a centred form centres it.
+    // Shows the form; the first show of a centred form centres it. A form that was
+    // hidden comes with the keyboard focus on the first control in its tab order.
     void Show(bool activate = true);
+    // Shows the form at (left, top) without activating it, its ground and controls
+    // drawn whole first: the screen never shows the form without its controls, nor
+    // them appearing one by one. Controls draw themselves here through WM_PRINTCLIENT.
+    void ShowDrawn(int left, int top);
     void Hide();
+    // Puts the keyboard focus on the first control in the form's tab order.
+    void FocusFirstControl();
     // Closing the main form ends the program; closing any other form hides it.
     void Close();
     bool Visible() const;
@@ -131,6 +140,11 @@ private:
     void UpdateTooltips();
     // Takes the place the system suggests and lays the form and every control out again for `dpi`.
     void ChangeDpi(int dpi, const RECT& suggested);
+    // Centres the form on its monitor's work area, or keeps it where it is, moved
+    // onto that work area as far as it must.
+    void PlaceOnWorkArea(bool centre);
+    // The client area as it will show: the ground, then every visible control.
+    void DrawWhole(HDC dc) const;
     // How far `control` may reach to the right without covering a neighbour or
     // leaving its frame, in its parent's coordinates.
     int RightLimit(const Control& control) const;

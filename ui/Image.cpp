@@ -76,31 +76,35 @@ void Image::ApplyDpi() {
     if (!name_.empty()) LoadFromResource(std::string(name_).c_str());
 }
 
+void Image::Paint(HDC dc) {
+    RECT all;
+    GetClientRect(window_, &all);
+    int w = 0, h = 0;
+    if (picture_) {
+        BITMAP info{};
+        GetObjectW(picture_.Get(), sizeof info, &info);
+        w = info.bmWidth;
+        h = info.bmHeight;
+        MemoryDC source(dc);
+        Selected selected(source.Get(), picture_.Get());
+        BitBlt(dc, 0, 0, w, h, source.Get(), 0, 0, SRCCOPY);
+    }
+    // Ground right of and below the picture.
+    RECT right{w, 0, all.right, all.bottom}, below{0, h, w, all.bottom};
+    FillRect(dc, &right, Owner().BackgroundBrush());
+    FillRect(dc, &below, Owner().BackgroundBrush());
+}
+
 LRESULT Image::Message(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;  // painted whole in WM_PAINT, so nothing flickers
-    case WM_PAINT: {
-        const Painting paint(window_);
-        const HDC dc = paint.Get();
-        RECT all;
-        GetClientRect(window_, &all);
-        int w = 0, h = 0;
-        if (picture_) {
-            BITMAP info{};
-            GetObjectW(picture_.Get(), sizeof info, &info);
-            w = info.bmWidth;
-            h = info.bmHeight;
-            MemoryDC source(dc);
-            Selected selected(source.Get(), picture_.Get());
-            BitBlt(dc, 0, 0, w, h, source.Get(), 0, 0, SRCCOPY);
-        }
-        // Ground right of and below the picture.
-        RECT right{w, 0, all.right, all.bottom}, below{0, h, w, all.bottom};
-        FillRect(dc, &right, Owner().BackgroundBrush());
-        FillRect(dc, &below, Owner().BackgroundBrush());
+    case WM_PAINT:
+        Paint(Painting(window_).Get());
         return 0;
-    }
+    case WM_PRINTCLIENT:  // drawn into its form's picture of itself
+        Paint(reinterpret_cast<HDC>(wp));
+        return 0;
     }
     return Control::Message(msg, wp, lp);
 }

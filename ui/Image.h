@@ -20,6 +20,7 @@ public:
 
 private:
     LRESULT Message(UINT msg, WPARAM wp, LPARAM lp) override;
+    void Paint(HDC dc);
 
     std::string name_;
     UniqueBitmap picture_;

@@ -142,6 +142,15 @@ LRESULT SpinEdit::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         break;
+    case WM_SETFOCUS: {
+        // Reached by the keyboard (Tab, or the form given back the focus), the whole
+        // text is selected, as in a dialog, so what is typed replaces it; a click
+        // puts the caret where it points.
+        const LRESULT result = CallOriginal(msg, wp, lp);
+        const bool byPointer = GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0;
+        if (!byPointer) SendMessageW(window_, EM_SETSEL, 0, -1);
+        return result;
+    }
     case WM_ENABLE:
         // The arrows belong to the edit: they go dim and come back with it.
         EnableWindow(upDown_, static_cast<BOOL>(wp));

@@ -2,6 +2,7 @@
 // maximum no bounds apply: the buttons and the Up and Down keys step by 1 without
 // limit, negative values included. Typed characters other than digits, '+', '-' and
 // the locale's decimal separator are refused with a beep; pasted text is taken as it is.
+// Given the focus by the keyboard, it selects its whole text.
 #pragma once
 #include <string>
 

@@ -56,6 +56,18 @@ void TransparentButton::SetTabStop(bool tabStop) {
     SetWindowLongW(window_, GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
 }
 
+void TransparentButton::PaintBuffered(HDC dc) {
+    // The glyph goes on in three steps; drawn off screen first, the screen never shows
+    // a step between (a flush of the window in the middle would show a broken glyph).
+    RECT all;
+    GetClientRect(window_, &all);
+    MemoryDC buffer(dc);
+    const UniqueBitmap picture(CreateCompatibleBitmap(dc, all.right, all.bottom));
+    Selected selected(buffer.Get(), picture.Get());
+    Paint(buffer.Get());
+    BitBlt(dc, 0, 0, all.right, all.bottom, buffer.Get(), 0, 0, SRCCOPY);
+}
+
 void TransparentButton::Paint(HDC dc) {
     FillGround(dc);
     RECT all;
@@ -97,7 +109,10 @@ LRESULT TransparentButton::Message(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        Paint(Painting(window_).Get());
+        PaintBuffered(Painting(window_).Get());
+        return 0;
+    case WM_PRINTCLIENT:  // drawn into its form's picture of itself
+        Paint(reinterpret_cast<HDC>(wp));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

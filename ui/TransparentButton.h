@@ -36,6 +36,7 @@ public:
 private:
     LRESULT Message(UINT msg, WPARAM wp, LPARAM lp) override;
     void Paint(HDC dc);
+    void PaintBuffered(HDC dc);
     void SetPressed(bool pressed);
     void Click();
 

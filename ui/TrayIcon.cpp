@@ -15,21 +15,39 @@ TrayIcon::~TrayIcon() { Remove(); }
 
 void TrayIcon::Add(const std::string& tip) {
     data_ = {};
-    // The first form of the wide record: the same fields as the 88-byte ANSI one, the
-    // tip in UTF-16 (64 units, the zero included).
-    data_.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    // The whole wide record: the version-4 callbacks (keyboard selection) need its
+    // version field, and their tip shows only with NIF_SHOWTIP, which it carries.
+    data_.cbSize = sizeof data_;
     data_.hWnd = owner_.Handle();
     data_.uID = 0;
-    data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
     data_.uCallbackMessage = callbackMessage_;
     data_.hIcon = static_cast<HICON>(LoadImageW(Application::Get().Instance(), L"MAINICON", IMAGE_ICON,
                                                 SystemMetric(SM_CXSMICON, owner_.Dpi()),
                                                 SystemMetric(SM_CYSMICON, owner_.Dpi()), LR_SHARED));
-    // The first form's tip field holds 64 units, the zero included; the record's own is longer.
+    // The tip keeps the first form's room, 64 units with the zero, though the field is longer.
     constexpr size_t kTipRoom = 64;
     CopyFitting(Widen(tip), data_.szTip, kTipRoom);
+    data_.uVersion = NOTIFYICON_VERSION_4;
     Shell_NotifyIconW(NIM_ADD, &data_);
+    SetVersion();
     added_ = true;
+}
+
+void TrayIcon::SetVersion() {
+    // Every add needs its own NIM_SETVERSION; a shell that refuses it sends plain mouse messages.
+    version4_ = Shell_NotifyIconW(NIM_SETVERSION, &data_) != FALSE;
+}
+
+bool TrayIcon::Callback(UINT msg, LPARAM lp) {
+    if (msg != callbackMessage_ || !added_) return false;
+    // Version 4 puts the event in the low word (the icon's id in the high one); the
+    // older form sends the mouse message alone, so the low word holds it there too.
+    const UINT event = LOWORD(lp);
+    // A version-4 shell follows a click's WM_LBUTTONUP with NIN_SELECT: only one of them counts.
+    const bool selected = event == NIN_SELECT || event == NIN_KEYSELECT || (!version4_ && event == WM_LBUTTONUP);
+    if (selected && OnSelect) OnSelect();
+    return true;
 }
 
 void TrayIcon::Remove() {
@@ -39,7 +57,9 @@ void TrayIcon::Remove() {
 }
 
 void TrayIcon::Restore(UINT msg) {
-    if (msg == taskbarCreated_ && added_) Shell_NotifyIconW(NIM_ADD, &data_);
+    if (msg != taskbarCreated_ || !added_) return;
+    Shell_NotifyIconW(NIM_ADD, &data_);
+    SetVersion();
 }
 
 }  // namespace ui

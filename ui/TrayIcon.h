@@ -1,10 +1,11 @@
 // A window's icon in the notification area, with the application's icon and a tip:
 // added by Add, added again when a restarted shell announces itself, removed by
-// Remove or with the owner.
+// Remove or with the owner. Chosen with a click or from the keyboard, it runs OnSelect.
 #pragma once
 #include <windows.h>
 #include <shellapi.h>
 
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -28,15 +29,24 @@ public:
     // an added icon is there again (a restarted shell has lost it). Handles nothing.
     void Restore(UINT msg);
 
+    // For the owner's OnMessage: true for the icon's callback message. A click on the
+    // icon, or its selection from the keyboard (Space or Enter in the notification
+    // area), runs OnSelect; the other mouse messages (right button, double click) do nothing.
+    bool Callback(UINT msg, LPARAM lp);
+    std::function<void()> OnSelect;
+
     // The record the shell was last given.
     const NOTIFYICONDATAW& Data() const { return data_; }
 
 private:
+    void SetVersion();
+
     Form& owner_;
     UINT callbackMessage_;
     UINT taskbarCreated_;
     NOTIFYICONDATAW data_{};
     bool added_ = false;
+    bool version4_ = false;  // the shell took NOTIFYICON_VERSION_4: it reports selections itself
 };
 
 }  // namespace ui

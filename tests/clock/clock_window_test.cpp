@@ -121,7 +121,7 @@ TEST_F(ClockWindow, TheTrayTipIsTheCaptionInUtf16CutToWholeCharacters) {
         EXPECT_EQ(std::wstring(Form1->Tray.Data().szTip), c.tip) << c.caption;
         EXPECT_TRUE(TrayIconExists(Form1->Handle())) << c.caption;
     }
-    EXPECT_EQ(Form1->Tray.Data().cbSize, NOTIFYICONDATAW_V1_SIZE);
+    EXPECT_EQ(Form1->Tray.Data().cbSize, sizeof(NOTIFYICONDATAW));
 }
 
 TEST_F(ClockWindow, ClosingAToolOnlyHidesIt) {

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "autorun/RegView.h"
+#include "clock/Unit1.h"
 #include "cleaner/Finder1.h"
 #include "clock/WindowSet.h"
 #include "clock/manager1.h"
 #include "memory/Ram.h"
 #include "planner/plan.h"
+#include "system/ProgramDir.h"
+#include "system/Registry.h"
 #include "tests/e2e/AccessibleNames.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
@@ -163,6 +166,46 @@ TEST_F(Palette, EachToolButtonShowsItsToolAndHidesThePalette) {
     EXPECT_FALSE(ui::Application::Get().Terminated());
 }
 
+// Each tool, shown again after the keyboard was on its last control (the planner's
+// "Apply" among them), starts at the first control of its tab order.
+TEST_F(Palette, EveryToolShownAgainHasTheFocusOnItsFirstTabStop) {
+    struct Case {
+        const char* name;
+        ui::Form* tool;
+        HWND first;  // the first tab stop: a list, or the checked one of a radio group
+        HWND last;   // where known: the planner's is "Apply"
+    } cases[] = {
+        {"planner", Offer1, Offer1->ListView1.Handle(), Offer1->Button4.Handle()},
+        {"monitor", Ram1, Ram1->RadioButton2.Handle(), Ram1->TransparentButton1.Handle()},
+        {"cleaner", Finder, Finder->ListView1.Handle(), nullptr},
+        {"autorun", RegForm, RegForm->ListView1.Handle(), nullptr},
+    };
+    for (const Case& c : cases) {
+        c.tool->Show();
+        SetForegroundWindow(c.tool->Handle());
+        e2e::Pump(100);
+        EXPECT_EQ(GetFocus(), c.first) << c.name << ", first show";
+        // The last tab stop is the one before the first, round the window.
+        const HWND last = GetNextDlgTabItem(c.tool->Handle(), c.first, TRUE);
+        if (c.last) {
+            ASSERT_EQ(last, c.last) << c.name;
+        }
+        ASSERT_NE(last, c.first) << c.name;
+        // As a keyboard user leaves it: Shift+Tab to the last control, Alt+F4.
+        e2e::PressChord(VK_SHIFT, VK_TAB);
+        e2e::Pump(100);
+        ASSERT_EQ(GetFocus(), last) << c.name;
+        e2e::PressChord(VK_MENU, VK_F4);
+        e2e::Pump(100);
+        ASSERT_FALSE(c.tool->Visible()) << c.name;
+        c.tool->Show();
+        SetForegroundWindow(c.tool->Handle());
+        e2e::Pump(100);
+        EXPECT_EQ(GetFocus(), c.first) << c.name << ", shown again";
+        c.tool->Close();
+    }
+}
+
 // Where `window` stands in the top-level stacking order; 0 is the top.
 int StackPlace(HWND window) {
     int place = 0;
@@ -304,6 +347,89 @@ TEST_F(Palette, SpaceAndEnterPressTheFocusedButtonAndNoOtherKeyClosesThePalette)
     EXPECT_FALSE(Manager->Visible());
     EXPECT_FALSE(Offer1->Visible());
     EXPECT_FALSE(RegForm->Visible());
+}
+
+// Opened from the palette, as the user opens it, with the keyboard alone.
+TEST_F(Palette, APlannerLeftWithTheFocusOnApplyComesBackWithItOnTheList) {
+    Offer1->Show();
+    SetForegroundWindow(Offer1->Handle());
+    e2e::Pump(100);
+    Offer1->Button4.Focus();
+    e2e::Pump(50);
+    ASSERT_EQ(GetFocus(), Offer1->Button4.Handle());
+    Offer1->Button3Click();  // "Close": "Apply" here would arm the real switch-off
+    e2e::Pump(50);
+    ShowPaletteForKeys();
+    ASSERT_EQ(GetFocus(), Manager->Button1.Handle());
+    // Shift+Tab from the first button reaches the planner's, last in the palette's tab order.
+    e2e::PressChord(VK_SHIFT, VK_TAB);
+    e2e::Pump(100);
+    ASSERT_EQ(GetFocus(), Manager->TransparentButton1.Handle());
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(Offer1->Visible());
+    e2e::Pump(100);
+    EXPECT_EQ(GetFocus(), Offer1->ListView1.Handle());
+    EXPECT_NE(GetFocus(), Offer1->Button4.Handle());
+    Offer1->Close();
+}
+
+std::string AutostartValue() {
+    Registry r;
+    return r.OpenKey(kRunOnceKey, false) ? r.ReadString(kAutostartValue) : "(no key)";
+}
+
+// The tray icon's callback as a version-4 shell sends it: the event in the low word of
+// lParam, the icon's id (0) in the high word, the pointer's place in wParam.
+void TrayEvents(const std::vector<UINT>& events) {
+    for (UINT event : events) SendMessageW(Form1->Handle(), WM_USER, MAKEWPARAM(800, 760), MAKELPARAM(event, 0));
+    e2e::Pump(150);
+}
+
+TEST_F(Palette, TheTrayIconChosenByClickOrKeyboardOpensThePaletteWithTheKeyboardOnItsFirstButton) {
+    struct Case {
+        const char* what;
+        std::vector<UINT> events;
+        bool opens;
+    } cases[] = {
+        {"selected", {NIN_SELECT}, true},
+        {"selected from the keyboard", {NIN_KEYSELECT}, true},
+        {"Enter in the notification area", {NIN_KEYSELECT, NIN_KEYSELECT}, true},
+        {"left click", {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT}, true},
+        {"double click", {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, true},
+        {"right click", {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU}, false},
+        {"pointer over it", {WM_MOUSEMOVE}, false},
+    };
+    const std::string registered = "\"" + ProgramFile() + "\"";
+    ASSERT_TRUE(Form1->Tray.Added());
+    ASSERT_EQ(Form1->Tray.Data().uCallbackMessage, 1024u);
+    // Another window has the keyboard, as when the notification area had it.
+    HWND other = CreateWindowExW(0, L"STATIC", L"Other", WS_POPUP | WS_VISIBLE, 500, 500, 80, 40, nullptr, nullptr,
+                                 nullptr, nullptr);
+    for (const bool paletteOpen : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (paletteOpen ? ", palette open" : "");
+            if (paletteOpen) {
+                Manager->Show();
+            } else {
+                Manager->Hide();
+            }
+            Registry r;
+            ASSERT_TRUE(r.OpenKey(kRunOnceKey, true));
+            r.WriteString(kAutostartValue, "something else");
+            SetForegroundWindow(other);
+            e2e::Pump(100);
+            ASSERT_EQ(GetFocus(), other) << what;
+            TrayEvents(c.events);
+            EXPECT_EQ(Manager->Visible(), c.opens || paletteOpen) << what;
+            EXPECT_EQ(AutostartValue(), c.opens ? registered : "something else") << what;
+            EXPECT_EQ(GetFocus(), c.opens ? Manager->Button1.Handle() : other) << what;
+            // Nothing more: no tool opens, nothing ends.
+            for (ui::Form* tool : std::initializer_list<ui::Form*>{Offer1, Ram1, Finder, RegForm})
+                EXPECT_FALSE(tool->Visible()) << what;
+            EXPECT_FALSE(ui::Application::Get().Terminated()) << what;
+        }
+    }
+    DestroyWindow(other);
 }
 
 }  // namespace

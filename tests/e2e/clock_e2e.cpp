@@ -155,6 +155,128 @@ TEST_F(ClockE2E, ShowsTheLocalTimeInTheSixSlots) {
     EXPECT_TRUE(matched) << "face " << shown << ", clock " << before << " / " << after;
 }
 
+// A window of the test's own under the clock's place, in a colour the face never
+// shows: a frame of the clock drawn only in part lets it show through.
+constexpr COLORREF kUnderneath = RGB(255, 0, 255);
+
+class Underneath {
+public:
+    Underneath() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hbrBackground = brush_;
+        wc.lpszClassName = L"TockmereTestUnderneath";
+        RegisterClassW(&wc);
+        window_ = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 160, 40,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+        Pump(200);
+    }
+    ~Underneath() {
+        DestroyWindow(window_);
+        UnregisterClassW(L"TockmereTestUnderneath", GetModuleHandleW(nullptr));
+        DeleteObject(brush_);
+    }
+    // Lets it paint itself where the clock uncovered it.
+    static void Pump(DWORD ms) {
+        const ULONGLONG end = GetTickCount64() + ms;
+        do {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            Sleep(5);
+        } while (GetTickCount64() < end);
+    }
+
+private:
+    HBRUSH brush_ = CreateSolidBrush(kUnderneath);
+    HWND window_ = nullptr;
+};
+
+int SecondOfDay(const SYSTEMTIME& t) { return t.wHour * 3600 + t.wMinute * 60 + t.wSecond; }
+
+enum class Frame { Absent, Face, Broken };
+
+// What one reading of the clock's place shows: nothing of the clock yet, its whole
+// face (six digits and the disc, nothing of what lies under it), or anything else.
+Frame ReadFrame(const e2e::Screen& screen, std::string& digits) {
+    int underneath = 0;
+    for (COLORREF c : screen.pixels) underneath += c == kUnderneath;
+    if (underneath == static_cast<int>(screen.pixels.size())) return Frame::Absent;
+    digits.clear();
+    for (int left : {2, 18, 38, 56, 74, 92}) {
+        const int d = ReadDigit(screen, left);
+        digits += d < 0 ? '?' : static_cast<char>('0' + d);
+    }
+    const COLORREF disc = screen.At(117, 12);  // the middle of the disc's fill
+    const bool discDrawn = disc == RGB(0, 255, 0) || disc == RGB(255, 255, 0) || disc == RGB(255, 0, 0);
+    if (underneath > 0 || digits.find('?') != std::string::npos || !discDrawn) return Frame::Broken;
+    return Frame::Face;
+}
+
+TEST_F(ClockE2E, JumpsInWithItsFaceAlreadyDrawn) {
+    Underneath underneath;
+    e2e::Program program(kExe);
+    HWND clock = program.WaitForWindow("TForm1");
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return IsOut(clock); }, 5000));
+    // Wine shows the window's very first map after the program's start black for some
+    // milliseconds on a busy machine, whatever the window drew (seen with every way of
+    // drawing tried); the first jump is made, and not judged.
+    constexpr int kJumps = 13;
+    int frames = 0, broken = 0;
+    std::string firstBroken, brokenJumps;  // jump:reading of every broken reading
+    for (int jump = 0; jump < kJumps; ++jump) {
+        underneath.Pump(300);
+        std::string digits;
+        ASSERT_EQ(ReadFrame(e2e::ReadScreen(0, 0, 128, 28), digits), Frame::Absent) << "jump " << jump;
+        SYSTEMTIME before;
+        GetLocalTime(&before);
+        ASSERT_TRUE(e2e::MovePointer(20, 10));
+        // From the first reading that shows anything of the clock, every reading for
+        // the next 60 shows its whole face, with the time of the jump.
+        int shown = 0;
+        const ULONGLONG end = GetTickCount64() + 2000;
+        while (shown < 60 && GetTickCount64() < end) {
+            const e2e::Screen screen = e2e::ReadScreen(0, 0, 128, 28);
+            SYSTEMTIME after;
+            GetLocalTime(&after);
+            const Frame frame = ReadFrame(screen, digits);
+            if (frame == Frame::Absent && shown == 0) continue;
+            ++shown;
+            ++frames;
+            if (frame == Frame::Face) {
+                // The time drawn at the poll that brought the clock in, or a later one.
+                const int at = std::stoi(digits.substr(0, 2)) * 3600 + std::stoi(digits.substr(2, 2)) * 60 +
+                               std::stoi(digits.substr(4, 2));
+                // Seconds after `before` (the poll may have read the clock a second
+                // earlier), across midnight too.
+                const int late = (at - SecondOfDay(before) + 1 + 86400) % 86400;
+                const int span = (SecondOfDay(after) - SecondOfDay(before) + 1 + 86400) % 86400;
+                EXPECT_LE(late, span) << "jump " << jump << ": " << digits;
+            } else if (jump > 0) {
+                ++broken;
+                brokenJumps += " " + std::to_string(jump) + ":" + std::to_string(shown);
+                if (firstBroken.empty()) {
+                    int under = 0, black = 0;
+                    for (COLORREF c : screen.pixels) {
+                        under += c == kUnderneath;
+                        black += c == RGB(0, 0, 0);
+                    }
+                    firstBroken = "jump " + std::to_string(jump) + ", reading " + std::to_string(shown) + ": " +
+                                  (frame == Frame::Absent ? "gone" : "digits " + digits) + ", " +
+                                  std::to_string(under) + " pixels of what lies under it, " + std::to_string(black) +
+                                  " black";
+                }
+            }
+        }
+        EXPECT_EQ(shown, 60) << "jump " << jump << ": the clock did not come in";
+        ASSERT_TRUE(e2e::MovePointer(600, 400));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return IsOut(clock); }, 3000));
+    }
+    EXPECT_EQ(broken, 0) << broken << " of " << frames << " readings showed no whole face; first: " << firstBroken
+                         << "; all:" << brokenJumps.substr(0, 300);
+}
+
 TEST_F(ClockE2E, HasATrayIconAndNoTaskbarButtonAndRemovesTheIconOnClose) {
     e2e::Program program(kExe);
     HWND clock = program.WaitForWindow("TForm1");

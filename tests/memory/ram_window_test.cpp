@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "tests/e2e/InProcess.h"
 #include "tests/ui/WideText.h"
 #include "ui/Application.h"
+#include "ui/Contrast.h"
 #include "tests/support/Pixels.h"
 
 namespace {
@@ -79,7 +81,7 @@ TEST_F(Monitor, EveryControlAtItsPlaceWithItsSettings) {
         ui::RadioButton* radio;
         const char* caption;
         bool checked;
-        COLORREF colour;
+        COLORREF hue;  // the colour family; the shade is the one that reads on the ground
     } speeds[] = {{&Ram1->RadioButton1, "Slow", false, RGB(255, 0, 0)},
                   {&Ram1->RadioButton2, "Normal", true, RGB(255, 255, 0)},
                   {&Ram1->RadioButton3, "Fast", false, RGB(0, 255, 0)}};
@@ -87,7 +89,7 @@ TEST_F(Monitor, EveryControlAtItsPlaceWithItsSettings) {
         EXPECT_EQ(s.radio->Caption(), s.caption);
         EXPECT_EQ(s.radio->Checked(), s.checked) << s.caption;
         ASSERT_TRUE(s.radio->TextColor().has_value()) << s.caption;
-        EXPECT_EQ(*s.radio->TextColor(), s.colour) << s.caption;
+        EXPECT_EQ(*s.radio->TextColor(), ui::ReadableShade(s.hue, GetSysColor(COLOR_BTNFACE))) << s.caption;
         LOGFONTA font{};
         GetObjectA(reinterpret_cast<HFONT>(SendMessageA(s.radio->Handle(), WM_GETFONT, 0, 0)), sizeof font, &font);
         EXPECT_STREQ(font.lfFaceName, "MS Sans Serif") << s.caption;
@@ -222,6 +224,52 @@ std::vector<COLORREF> DrawnOffScreen(const LoadHistory& history) {
     const test_support::Surface surface(kGraphWidth, kGraphHeight);
     DrawLoadGraph(surface.Dc(), history);
     return surface.Pixels();
+}
+
+// Red, yellow or green: the channels that hold the colour, and those that do not.
+bool OfFamily(COLORREF c, bool red, bool green) {
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    const int low = 24;  // what a channel left out may hold
+    if (b > low) return false;
+    if (red && green) return r > low && g > low && std::abs(r - g) <= low;
+    if (red) return r > low && g <= low;
+    return g > low && r <= low;
+}
+
+// The text of each speed label, as it reaches the screen, against the ground the
+// window paints around it.
+TEST_F(Monitor, EachSpeedLabelsTextReadsAgainstTheWindowsGround) {
+    struct Speed {
+        const char* caption;
+        const ui::RadioButton& radio;
+        bool red, green;
+    } speeds[] = {{"Slow", Ram1->RadioButton1, true, false},
+                  {"Normal", Ram1->RadioButton2, true, true},
+                  {"Fast", Ram1->RadioButton3, false, true}};
+    Ram1->Show(false);  // not active: no focus frame around a caption
+    UpdateWindow(Ram1->Handle());
+    Pump(200);
+    for (const Speed& s : speeds) {
+        RECT r;
+        GetWindowRect(s.radio.Handle(), &r);
+        // Right of the round glyph: the caption alone.
+        const int textLeft = r.left + Ram1->Scale(15);
+        const e2e::Screen screen = e2e::ReadScreen(textLeft, r.top, r.right - textLeft, r.bottom - r.top);
+        std::map<COLORREF, int> counts;
+        for (COLORREF c : screen.pixels) ++counts[c];
+        // The ground is what most pixels show; the text colour the most common of the rest.
+        COLORREF ground = 0, text = 0;
+        int groundCount = 0, textCount = 0;
+        for (const auto& [c, n] : counts)
+            if (n > groundCount) ground = c, groundCount = n;
+        for (const auto& [c, n] : counts)
+            if (c != ground && n > textCount) text = c, textCount = n;
+        EXPECT_EQ(ground, GetSysColor(COLOR_BTNFACE)) << s.caption;
+        ASSERT_GT(textCount, 20) << s.caption << ": no text drawn";
+        EXPECT_GE(ui::ContrastRatio(text, ground), ui::kReadableContrast)
+            << s.caption << ": text " << std::hex << text << " on " << ground;
+        EXPECT_TRUE(OfFamily(text, s.red, s.green)) << s.caption << ": " << std::hex << text;
+    }
 }
 
 TEST_F(Monitor, AGraphTickDrawsTheHistoryOnScreenAndNothingDrawsBetweenTicks) {

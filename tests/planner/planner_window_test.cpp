@@ -255,6 +255,34 @@ TEST_F(PlannerWindow, ApplyArmsTheTimerHidesAndNeverRestartsTheCount) {
     EXPECT_EQ(events_, std::vector<std::string>{});
 }
 
+// "Apply" pressed from the keyboard hides the window with the focus on it; shown
+// again, the window has the focus on its first control, and Space or Enter press nothing.
+TEST_F(PlannerWindow, ShownAgainAfterApplyByKeyTheFocusIsOnTheListNotOnApply) {
+    ShowAndFocus();
+    EXPECT_EQ(GetFocus(), Offer1->ListView1.Handle());
+    ClickOn(Offer1->RadioButton2);
+    Offer1->SpinEdit1.SetText("30");
+    Offer1->Button4.Focus();
+    Pump(50);
+    ASSERT_EQ(GetFocus(), Offer1->Button4.Handle());
+    e2e::PressKey(VK_SPACE);
+    Pump(150);
+    ASSERT_FALSE(Offer1->Visible());
+    ASSERT_TRUE(Offer1->Timer1.Enabled());
+    for (int again = 0; again < 2; ++again) {
+        ShowAndFocus();
+        EXPECT_EQ(GetFocus(), Offer1->ListView1.Handle()) << again;
+        EXPECT_NE(GetFocus(), Offer1->Button4.Handle()) << again;
+        e2e::PressKey(VK_SPACE);
+        e2e::PressKey(VK_RETURN);
+        Pump(150);
+        EXPECT_TRUE(Offer1->Visible()) << again;
+        Offer1->Hide();
+        Pump(50);
+    }
+    EXPECT_EQ(events_, std::vector<std::string>{});
+}
+
 TEST_F(PlannerWindow, OnTimerZeroRegistersTheShownListQuotedThenSwitchesOff) {
     ShowAndFocus();
     ClickOn(Offer1->RadioButton2);

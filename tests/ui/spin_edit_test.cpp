@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -307,6 +308,56 @@ TEST_F(SpinEditTest, TheEditIsATabStopAndTheArrowsAreNot) {
     e2e::PressKey(VK_TAB);
     Pump(100);
     EXPECT_EQ(GetFocus(), form->Negative.Handle());
+}
+
+// A character typed on the keyboard, as the system delivers it.
+void TypeKey(wchar_t c) {
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wScan = in[1].ki.wScan = c;
+    in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    Pump(100);
+}
+
+// Another top-level window takes the activation and gives it back.
+void LeaveAndComeBack(HWND form) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"Other", WS_POPUP | WS_VISIBLE, 400, 400, 80, 40, nullptr, nullptr,
+                                 nullptr, nullptr);
+    SetForegroundWindow(other);
+    Pump(100);
+    EXPECT_NE(GetActiveWindow(), form);
+    SetForegroundWindow(form);
+    Pump(100);
+    DestroyWindow(other);
+}
+
+TEST_F(SpinEditTest, ReachedByTheKeyboardItsTextIsReplacedByWhatIsTyped) {
+    struct Case {
+        const char* how;
+        std::function<void()> reach;  // puts the focus into form->Bounded, which holds "2"
+        const char* after;            // its text once "1" is typed
+    } cases[] = {
+        {"Tab", [&] { form->SpinEdit1.Focus(); Pump(50); e2e::PressKey(VK_TAB); }, "1"},
+        {"Shift+Tab", [&] { form->Negative.Focus(); Pump(50); e2e::PressChord(VK_SHIFT, VK_TAB); }, "1"},
+        {"the form activated again", [&] { form->Bounded.Focus(); Pump(50); LeaveAndComeBack(form->Handle()); }, "1"},
+        // A click puts the caret where it points: here after the text.
+        {"a click after the text", [&] {
+             RECT r;
+             GetWindowRect(form->Bounded.Handle(), &r);
+             e2e::ClickAt(r.right - 4, (r.top + r.bottom) / 2);
+         }, "21"},
+    };
+    ShowWithFocus(form->SpinEdit1);
+    for (const Case& c : cases) {
+        form->Bounded.SetValue(2);
+        c.reach();
+        Pump(100);
+        ASSERT_EQ(GetFocus(), form->Bounded.Handle()) << c.how;
+        TypeKey(L'1');
+        EXPECT_EQ(form->Bounded.Text(), c.after) << c.how;
+    }
 }
 
 TEST_F(SpinEditTest, EditAndArrowsFillThePlaceTogether) {

@@ -53,9 +53,13 @@ TEST_F(TrayIconTest, AddedWithTheApplicationIconTheTipAndTheCallback) {
     tray.Add("Tockmere");
     EXPECT_TRUE(e2e::TrayIconExists(TrayOwner->Handle()));
     const NOTIFYICONDATAW& d = tray.Data();
-    EXPECT_EQ(d.cbSize, NOTIFYICONDATAW_V1_SIZE);
+    // The whole record: its version field asks for the version-4 callbacks, whose tip
+    // the shell shows only with NIF_SHOWTIP.
+    EXPECT_EQ(d.cbSize, sizeof(NOTIFYICONDATAW));
     EXPECT_EQ(d.hWnd, TrayOwner->Handle());
-    EXPECT_EQ(d.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_EQ(d.uID, 0u);
+    EXPECT_EQ(d.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
+    EXPECT_EQ(d.uVersion, static_cast<UINT>(NOTIFYICON_VERSION_4));
     EXPECT_EQ(d.uCallbackMessage, kCallback);
     EXPECT_NE(d.hIcon, nullptr);
     EXPECT_EQ(std::wstring(d.szTip), L"Tockmere");
