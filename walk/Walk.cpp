@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,6 +33,13 @@ constexpr DWORD kDirectoryPassSet = kDirectory;
 // The one attribute filter of both walks: an entry passes a pass unless it has a
 // filter bit the pass did not ask for.
 constexpr bool Admitted(DWORD attributes, DWORD requested) { return (attributes & kFilterBits & ~requested) == 0; }
+
+// A name the walk can pass on: its UTF-8 form names the same file (no unpaired
+// surrogate), and it holds no path separator, which a folder of another system
+// seen through Wine can hold and which would make the path name another file.
+bool IsPassableName(const wchar_t* name) {
+    return IsWholeUtf16(name) && std::wcspbrk(name, L"\\/") == nullptr;
+}
 
 bool IsDotName(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
@@ -174,9 +183,9 @@ public:
     }
 
 private:
-    // A name whose UTF-8 form would be another name is passed over like an excluded entry.
+    // A name that would name another file is passed over like an excluded entry.
     void SkipExcluded() {
-        while (onEntry_ && (!Admitted(entry_.dwFileAttributes, requested_) || !IsWholeUtf16(entry_.cFileName)))
+        while (onEntry_ && (!Admitted(entry_.dwFileAttributes, requested_) || !IsPassableName(entry_.cFileName)))
             onEntry_ = FindNextFileW(find_.Get(), &entry_) != FALSE;
     }
 
@@ -195,88 +204,177 @@ private:
     bool onEntry_ = false;
 };
 
-// WalkDirectory's shared state. Each directory is known by two paths: its long form
-// ("\\?\C:\dir\"), which every platform call gets, and the form the caller wrote
-// (UTF-8, "C:\dir\"), which the reports and the watch get. Without either of
-// those the text form is never built.
+// The levels a walk is in, deepest last, kept on the heap instead of the thread's
+// stack, so that no depth can exhaust the stack. Levels go deepest first, on every
+// way out, as nested calls would unwind.
+template <typename Level>
+class LevelStack {
+public:
+    LevelStack() = default;
+    LevelStack(const LevelStack&) = delete;
+    LevelStack& operator=(const LevelStack&) = delete;
+    ~LevelStack() {
+        while (!levels_.empty()) levels_.pop_back();
+    }
+
+    bool Empty() const { return levels_.empty(); }
+    Level& Top() { return *levels_.back(); }
+    void Push(std::unique_ptr<Level> level) { levels_.push_back(std::move(level)); }
+    void Pop() { levels_.pop_back(); }
+
+private:
+    // Each level at a fixed address: the current path points at its directory.
+    std::vector<std::unique_ptr<Level>> levels_;
+};
+
+// One directory of WalkDirectory, known by two paths: its long form ("\\?\C:\dir\"),
+// which every platform call gets, and the form the caller wrote (UTF-8, "C:\dir\"),
+// which the reports and the watch get. Both passes live until everything below
+// the directory has been walked; declared after the place on the path, they close
+// before it is left, the directory pass first.
+struct TwoPassLevel {
+    TwoPassLevel(std::wstring longForm, std::string shownForm, CurrentPath& path, DWORD attributes)
+        : directory(std::move(longForm)), shown(std::move(shownForm)), entered(path, directory, attributes) {}
+
+    std::wstring directory;
+    std::string shown;
+    Entered entered;
+    std::optional<Pass> files;
+    std::optional<Pass> subdirectories;
+    // The directory pass stands on the entry whose subtree is being walked.
+    bool below = false;
+};
+
+// WalkDirectory's state. Without a match action or a watch the text form is never built.
 struct TwoPassWalk {
     std::wstring mask;
     std::string shownMask;
     const MatchAction& onMatch;
     const SearchWatch* watch;
     CurrentPath path;
+    LevelStack<TwoPassLevel> levels;
 
     bool Shows() const { return onMatch || watch; }
 
-    void Level(const std::wstring& directory, const std::string& shown, DWORD attributes) {
-        const Entered entered(path, directory, attributes);
-        if (!entered) return;
-        // Both passes live to the end of the level, so both close on every way out.
-        Pass files(directory + mask, watch ? shown + shownMask : std::string(), kFilePassSet, watch);
+    // Enters a directory: reports its files and starts its directory pass.
+    void Open(std::wstring directory, std::string shown, DWORD attributes) {
+        auto level = std::make_unique<TwoPassLevel>(std::move(directory), std::move(shown), path, attributes);
+        if (!level->entered) return;
+        Pass& files = level->files.emplace(level->directory + mask, watch ? level->shown + shownMask : std::string(),
+                                           kFilePassSet, watch);
         for (; files.OnEntry(); files.Next()) {
             if (!onMatch) continue;
-            std::string file = shown;
+            std::string file = level->shown;
             AppendNarrow(file, files.Name());
             onMatch(file);
         }
+        level->subdirectories.emplace(level->directory + L"*.*", watch ? level->shown + "*.*" : std::string(),
+                                      kDirectoryPassSet, watch);
+        levels.Push(std::move(level));
+    }
 
-        Pass subdirectories(directory + L"*.*", watch ? shown + "*.*" : std::string(), kDirectoryPassSet, watch);
-        for (; subdirectories.OnEntry(); subdirectories.Next()) {
-            if (!Enters(subdirectories.Attributes(), subdirectories.Name())) continue;
+    void Run(std::wstring root, std::string shown) {
+        Open(std::move(root), std::move(shown), 0);
+        while (!levels.Empty()) {
+            TwoPassLevel& level = levels.Top();
+            Pass& subdirectories = *level.subdirectories;
+            if (level.below) {
+                level.below = false;
+                subdirectories.Next();
+            }
+            while (subdirectories.OnEntry() && !Enters(subdirectories.Attributes(), subdirectories.Name()))
+                subdirectories.Next();
+            if (!subdirectories.OnEntry()) {
+                levels.Pop();
+                continue;
+            }
+            level.below = true;
             std::string below;
             if (Shows()) {
-                below = shown;
+                below = level.shown;
                 AppendNarrow(below, subdirectories.Name());
                 below += '\\';
             }
-            Level(directory + subdirectories.Name() + L'\\', below, subdirectories.Attributes());
+            Open(level.directory + subdirectories.Name() + L'\\', std::move(below), subdirectories.Attributes());
         }
     }
 };
 
-// One level of WalkFiles: files in listing order, then the subdirectories in
-// listing order, so the reports keep WalkDirectory's depth-first pre-order.
-void ListLevel(const std::wstring& directory, const std::string& shown, DWORD ownAttributes,
-               const WalkVisitor& visitor, CurrentPath& path) {
-    if (visitor.stop && visitor.stop()) return;
-    const Entered entered(path, directory, ownAttributes);
-    if (!entered) return;
+// One directory of WalkFiles: its place on the path and the subdirectories its
+// listing named, entered one after another once the listing is closed.
+struct ListedLevel {
+    ListedLevel(std::wstring longForm, std::string shownForm, CurrentPath& path, DWORD attributes)
+        : directory(std::move(longForm)), shown(std::move(shownForm)), entered(path, directory, attributes) {}
+
     struct Subdirectory {
         std::wstring name;
         DWORD attributes;
     };
+    std::wstring directory;
+    std::string shown;
+    Entered entered;
     std::vector<Subdirectory> subdirectories;
-    {
-        WIN32_FIND_DATAW entry;
-        os::UniqueFind find(FindFirstFileExW((directory + L'*').c_str(), FindExInfoBasic, &entry,
-                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-        if (!find) return;
-        if (visitor.entered) visitor.entered(shown);
-        std::string name;
-        do {
-            if (visitor.stop && visitor.stop()) return;
-            const DWORD attributes = entry.dwFileAttributes;
-            // A name whose UTF-8 form would be another name is never passed on.
-            if (!IsWholeUtf16(entry.cFileName)) continue;
-            // One listing, the two passes' filters: hidden and system directories are not entered.
-            if ((attributes & kDirectory) != 0) {
-                if (Enters(attributes, entry.cFileName)) subdirectories.push_back({entry.cFileName, attributes});
-            } else if (Admitted(attributes, kFilePassSet) && visitor.file) {
-                name.clear();
-                AppendNarrow(name, entry.cFileName);
-                visitor.file(WalkFile{shown, name,
-                                      (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) |
-                                          entry.nFileSizeLow});
+    std::size_t next = 0;
+};
+
+// WalkFiles' state: files of a directory in listing order, then its subdirectories
+// in listing order, so the reports keep WalkDirectory's depth-first pre-order.
+struct OnePassWalk {
+    const WalkVisitor& visitor;
+    CurrentPath path;
+    LevelStack<ListedLevel> levels;
+
+    bool Stopped() const { return visitor.stop && visitor.stop(); }
+
+    // Lists a directory; false when the walk was stopped.
+    bool List(std::wstring directory, std::string shown, DWORD attributes) {
+        if (Stopped()) return false;
+        auto level = std::make_unique<ListedLevel>(std::move(directory), std::move(shown), path, attributes);
+        if (!level->entered) return true;
+        {
+            WIN32_FIND_DATAW entry;
+            os::UniqueFind find(FindFirstFileExW((level->directory + L'*').c_str(), FindExInfoBasic, &entry,
+                                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+            if (!find) return true;
+            if (visitor.entered) visitor.entered(level->shown);
+            std::string name;
+            do {
+                if (Stopped()) return false;
+                const DWORD attributes = entry.dwFileAttributes;
+                if (!IsPassableName(entry.cFileName)) continue;
+                // One listing, the two passes' filters: hidden and system directories are not entered.
+                if ((attributes & kDirectory) != 0) {
+                    if (Enters(attributes, entry.cFileName))
+                        level->subdirectories.push_back({entry.cFileName, attributes});
+                } else if (Admitted(attributes, kFilePassSet) && visitor.file) {
+                    name.clear();
+                    AppendNarrow(name, entry.cFileName);
+                    visitor.file(WalkFile{level->shown, name,
+                                          (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) |
+                                              entry.nFileSizeLow});
+                }
+            } while (FindNextFileW(find.Get(), &entry));
+        }
+        levels.Push(std::move(level));
+        return true;
+    }
+
+    void Run(std::wstring root, std::string shown) {
+        if (!List(std::move(root), std::move(shown), 0)) return;
+        while (!levels.Empty()) {
+            ListedLevel& level = levels.Top();
+            if (level.next == level.subdirectories.size()) {
+                levels.Pop();
+                continue;
             }
-        } while (FindNextFileW(find.Get(), &entry));
+            const ListedLevel::Subdirectory& sub = level.subdirectories[level.next++];
+            std::string below = level.shown;
+            AppendNarrow(below, sub.name);
+            below += '\\';
+            if (!List(level.directory + sub.name + L'\\', std::move(below), sub.attributes)) return;
+        }
     }
-    for (const Subdirectory& sub : subdirectories) {
-        std::string below = shown;
-        AppendNarrow(below, sub.name);
-        below += '\\';
-        ListLevel(directory + sub.name + L'\\', below, sub.attributes, visitor, path);
-    }
-}
+};
 
 // The long form of a directory, ending in a backslash.
 std::wstring LongDirectory(const std::string& directory) {
@@ -289,15 +387,15 @@ std::wstring LongDirectory(const std::string& directory) {
 
 void WalkFiles(const std::string& root, const WalkVisitor& visitor) {
     const std::string shown = AddSeparator(root);
-    CurrentPath path;
-    ListLevel(LongDirectory(shown), shown, 0, visitor, path);
+    OnePassWalk walk{visitor, {}, {}};
+    walk.Run(LongDirectory(shown), shown);
 }
 
 void WalkDirectory(const std::string& root, const std::string& mask, const MatchAction& onMatch,
                    const SearchWatch* watch) {
     const std::string shown = AddSeparator(root);
-    TwoPassWalk walk{Widen(mask), mask, onMatch, watch, {}};
-    walk.Level(LongDirectory(shown), walk.Shows() ? shown : std::string(), 0);
+    TwoPassWalk walk{Widen(mask), mask, onMatch, watch, {}, {}};
+    walk.Run(LongDirectory(shown), walk.Shows() ? shown : std::string());
 }
 
 std::string AddSeparator(const std::string& path) {

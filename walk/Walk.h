@@ -1,4 +1,4 @@
-// The recursive file search of both programs: Memsweep runs WalkDirectory over
+// The file search of both programs: Memsweep runs WalkDirectory over
 // drive C: only to make the system read directory data; the disk cleaner runs
 // WalkFiles once for all its masks.
 //
@@ -8,7 +8,9 @@
 // already on the way from the root to the current one (the same volume and file
 // index: a link or junction pointing back up) is not entered again, so a loop ends
 // there and each file is reported once. A name holding an unpaired surrogate,
-// which UTF-8 cannot carry, is passed over: its text would name another file.
+// which UTF-8 cannot carry, or a backslash or slash (a name a Linux folder seen
+// through Wine can hold) is passed over: its text would name another file. The
+// walks keep their levels on the heap, so no depth exhausts the thread's stack.
 #pragma once
 #include <functional>
 #include <string>

@@ -40,6 +40,29 @@ bool RunUnix(const std::wstring& program, const std::wstring& arguments, const s
     return done();
 }
 
+// Whether a directory's listing holds the name, exactly.
+bool Lists(const std::wstring& directory, const std::wstring& name) {
+    WIN32_FIND_DATAW entry;
+    os::UniqueFind find(FindFirstFileW((directory + L"\\*").c_str(), &entry));
+    if (!find) return false;
+    do {
+        if (name == entry.cFileName) return true;
+    } while (FindNextFileW(find.Get(), &entry));
+    return false;
+}
+
+// A name the platform's calls would read as a path: only the Unix side removes it.
+bool NeedsUnixRemoval(const std::wstring& name) { return name.find_first_of(L"\\/") != std::wstring::npos; }
+
+bool RemoveFromUnix(const std::wstring& directory, const std::wstring& name) {
+    const std::string unixDirectory = UnixPathOf(Narrow(directory));
+    if (unixDirectory.empty() || unixDirectory.find('\'') != std::string::npos ||
+        name.find(L'\'') != std::wstring::npos)
+        return false;
+    return RunUnix(L"sh", L"-c \"rm -rf -- '" + Widen(unixDirectory) + L"/" + name + L"'\"",
+                   [&] { return !Lists(directory, name); });
+}
+
 // A directory link goes, its target stays. Under Wine the platform's calls on a
 // symbolic link reach its target, so rm removes the link from the Unix side.
 bool RemoveLink(const std::wstring& path) {
@@ -61,6 +84,10 @@ bool RemoveTree(const std::wstring& directory) {
             do {
                 const std::wstring name = entry.cFileName;
                 if (name == L"." || name == L"..") continue;
+                if (NeedsUnixRemoval(name)) {
+                    ok = RemoveFromUnix(directory, name) && ok;
+                    continue;
+                }
                 const std::wstring path = directory + L"\\" + name;
                 const DWORD attributes = entry.dwFileAttributes;
                 if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -246,6 +273,31 @@ std::string TempTree::File(const std::string& relative, DWORD attributes) {
     if (attributes) Check(SetFileAttributesW(LongPath(path).c_str(), attributes) != FALSE, "SetFileAttributesW " + path);
     return path;
 }
+
+namespace {
+
+// Under Wine: makes the entry with the Unix program (touch or mkdir), then a
+// marker beside the tree that shows the program has run.
+bool MakeFromUnix(const std::string& tree, const std::string& unixRelative, const wchar_t* program) {
+    if (!UnderWine()) return false;
+    const std::string unixTree = UnixPathOf(tree);
+    const std::string marker = tree + ".made";
+    const std::string unixMarker = unixTree + ".made";
+    if (unixTree.empty() || (unixTree + unixRelative).find_first_of("'\"") != std::string::npos) return false;
+    const std::wstring script = L"-c \"" + std::wstring(program) + L" -- '" + Widen(unixTree + "/" + unixRelative) +
+                                L"' && touch -- '" + Widen(unixMarker) + L"'\"";
+    const bool made = RunUnix(L"sh", script, [&] {
+        return GetFileAttributesW(LongPath(marker).c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    DeleteFileW(LongPath(marker).c_str());
+    return made;
+}
+
+}  // namespace
+
+bool TempTree::UnixFile(const std::string& unixRelative) { return MakeFromUnix(path_, unixRelative, L"touch"); }
+
+bool TempTree::UnixDir(const std::string& unixRelative) { return MakeFromUnix(path_, unixRelative, L"mkdir"); }
 
 bool TempTree::Remove() {
     removed_ = true;

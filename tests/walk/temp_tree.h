@@ -26,6 +26,13 @@ public:
     // makes a directory of many thousands of files take minutes.
     void NumberedFiles(const std::string& directory, const std::string& prefix, int count, const std::string& suffix);
 
+    // Under Wine: an empty file or a directory made from the Unix side, at a Unix
+    // path relative to the folder ("sub/q\\w.tmp": slashes part it, a backslash is
+    // part of a name), so names the platform's calls cannot make can be made.
+    // Returns false elsewhere, or when it could not be made.
+    bool UnixFile(const std::string& unixRelative);
+    bool UnixDir(const std::string& unixRelative);
+
     // Removes the folder and everything in it, hidden, system and read-only entries
     // included. False when anything could not be removed.
     bool Remove();

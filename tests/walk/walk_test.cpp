@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -533,6 +538,202 @@ TEST(Walks, ALinkBackUpIsNotEnteredAgainAndEveryFileIsReportedOnce) {
         EXPECT_EQ(Sorted(entered), Sorted({sub, sub + "deeper\\", sub + "up\\", sub + "up\\other\\"}));
     }
     // The link goes as a link: nothing is left behind, and nothing was removed twice.
+    EXPECT_TRUE(tree.Remove());
+}
+
+}  // namespace
+
+namespace {
+
+// The stack a walk gets in the depth tests: a nested walk needs about a kilobyte
+// or more per level, so a few hundred levels are far beyond it.
+constexpr std::size_t kSmallStack = 64 * 1024;
+
+struct StackJob {
+    const std::function<void()>* work;
+    std::size_t given = 0;  // bytes of stack the work had below it
+    std::exception_ptr error;
+    bool ended = false;  // the work returned or raised
+};
+
+[[gnu::noinline]] void RunJob(StackJob& job) {
+    try {
+        (*job.work)();
+    } catch (...) {
+        job.error = std::current_exception();
+    }
+    job.ended = true;
+}
+
+DWORD WINAPI OnSmallStack(void* parameter) {
+    StackJob& job = *static_cast<StackJob*>(parameter);
+    // The stack's reservation starts at its allocation base. Where the platform
+    // gives more than was asked for (Wine gives every thread a megabyte or more),
+    // the excess is taken up here, so the work below still has only the small stack.
+    MEMORY_BASIC_INFORMATION stack{};
+    if (VirtualQuery(&stack, &stack, sizeof stack) == 0) return 1;
+    const std::size_t free =
+        reinterpret_cast<std::uintptr_t>(&stack) - reinterpret_cast<std::uintptr_t>(stack.AllocationBase);
+    const std::size_t excess = free > kSmallStack ? free - kSmallStack : 0;
+    volatile char* taken = static_cast<volatile char*>(_alloca(excess + 16));
+    taken[0] = 1;
+    job.given = free - excess;
+    RunJob(job);
+    return taken[0] == 1 ? 0 : 1;
+}
+
+// Runs work on a thread of its own with a small stack; an exception from it is
+// raised again here.
+void OnASmallStack(const std::function<void()>& work) {
+    StackJob job{&work, 0, nullptr, false};
+    os::UniqueKernel thread(CreateThread(nullptr, kSmallStack, OnSmallStack, &job, STACK_SIZE_PARAM_IS_A_RESERVATION,
+                                         nullptr));
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(WaitForSingleObject(thread.Get(), INFINITE), WAIT_OBJECT_0);
+    DWORD code = 1;
+    ASSERT_TRUE(GetExitCodeThread(thread.Get(), &code));
+    ASSERT_TRUE(job.ended) << "the thread ended with code " << code << " before its work did";
+    ASSERT_EQ(code, 0u);
+    EXPECT_GT(job.given, kSmallStack / 2);
+    EXPECT_LE(job.given, kSmallStack);
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+constexpr int kDeepLevels = 300;
+
+// kDeepLevels nested folders "d", each holding one.tmp and two.txt; at the bottom a
+// hidden folder with a file, which is not entered, and (where a link can be made)
+// a link back to the root, which is not entered again. Made once for all its tests:
+// under Wine every call resolves the whole path again, so a deep tree is slow to make.
+class DeepTree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = new TempTree;
+        for (int level = 0; level < kDeepLevels; ++level) {
+            bottom_ += (bottom_.empty() ? "" : "\\") + std::string("d");
+            tree_->Dir(bottom_);
+            tree_->File(bottom_ + "\\one.tmp");
+            tree_->File(bottom_ + "\\two.txt");
+        }
+        tree_->Dir(bottom_ + "\\hidden");
+        tree_->File(bottom_ + "\\hidden\\never.tmp");
+        SetFileAttributesW(LongPath(tree_->Path() + "\\" + bottom_ + "\\hidden").c_str(), kHidden);
+        MakeDirectoryLink(tree_->Path() + "\\" + bottom_ + "\\up", tree_->Path());
+    }
+    static void TearDownTestSuite() {
+        delete tree_;
+        tree_ = nullptr;
+        bottom_.clear();
+    }
+
+    static TempTree* tree_;
+    static std::string bottom_;  // the deepest folder, relative to the tree
+};
+
+TempTree* DeepTree::tree_ = nullptr;
+std::string DeepTree::bottom_;
+
+TEST_F(DeepTree, EachWalkGoesToTheBottomOnASmallStackWithTheResultsOfANormalStack) {
+    const std::string base = tree_->Path() + "\\";
+    ASSERT_LT(base.size() + bottom_.size(), 4000u);  // within Wine's limit for a Unix path
+
+    std::vector<std::string> tmp;
+    std::vector<std::string> all;
+    std::vector<std::string> directories = {base};
+    for (std::string at = "d\\"; at.size() <= bottom_.size() + 1; at += "d\\") {
+        tmp.push_back(at + "one.tmp");
+        all.push_back(at + "one.tmp");
+        all.push_back(at + "two.txt");
+        directories.push_back(base + at);
+    }
+    ASSERT_EQ(tmp.size(), static_cast<std::size_t>(kDeepLevels));
+
+    const std::vector<std::string> twoPass = Reports(tree_->Path(), "*.tmp");
+    std::vector<std::string> entered;
+    const std::vector<std::string> onePass = Listed(tree_->Path(), &entered);
+    EXPECT_EQ(RelativeSorted(twoPass, base), Sorted(tmp));
+    EXPECT_EQ(RelativeSorted(onePass, base), Sorted(all));
+    EXPECT_EQ(entered, directories);
+
+    std::vector<std::string> twoPassSmall;
+    std::vector<std::string> onePassSmall;
+    std::vector<std::string> enteredSmall;
+    OnASmallStack([&] { twoPassSmall = Reports(tree_->Path(), "*.tmp"); });
+    OnASmallStack([&] { onePassSmall = Listed(tree_->Path(), &enteredSmall); });
+    EXPECT_EQ(twoPassSmall, twoPass);
+    EXPECT_EQ(onePassSmall, onePass);
+    EXPECT_EQ(enteredSmall, entered);
+}
+
+TEST_F(DeepTree, AnErrorAtTheBottomReachesTheCallerOfEachWalkWithEverySearchClosed) {
+    const std::string boom = tree_->Path() + "\\" + bottom_ + "\\one.tmp";
+    int open = 0;
+    int most = 0;
+    SearchWatch watch;
+    watch.opened = [&](const std::string&) { most = std::max(most, ++open); };
+    watch.closed = [&](const std::string&) { --open; };
+    std::string caught;
+    OnASmallStack([&] {
+        try {
+            WalkDirectory(
+                tree_->Path(), "*.tmp",
+                [&](const std::string& path) {
+                    if (path == boom) throw Boom("stopped at " + path);
+                },
+                &watch);
+        } catch (const Boom& e) {
+            caught = e.what();
+        }
+    });
+    EXPECT_EQ(caught, "stopped at " + boom);
+    // Every folder above the bottom holds both its searches, the bottom its file pass,
+    // the root (no file of its own) its directory pass.
+    EXPECT_EQ(most, 2 * kDeepLevels);
+    EXPECT_EQ(open, 0);
+
+    std::string thrown;
+    OnASmallStack([&] {
+        try {
+            WalkFiles(tree_->Path(), {.entered = nullptr,
+                                      .file = [&](const WalkFile& f) {
+                                          if (f.directory + std::string(f.name) == boom) throw Boom("listed " + boom);
+                                      },
+                                      .stop = nullptr});
+        } catch (const Boom& e) {
+            thrown = e.what();
+        }
+    });
+    EXPECT_EQ(thrown, "listed " + boom);
+}
+
+TEST(Walks, PassOverNamesHoldingABackslash) {
+    if (!UnderWine()) GTEST_SKIP() << "only a folder of another system, seen through Wine, holds such names";
+    TempTree tree;
+    tree.File("plain.tmp");
+    // Each odd name read as a path names a file in a hidden folder, which no walk enters.
+    tree.Dir("q");
+    tree.File("q\\w.tmp");
+    tree.Dir("x");
+    tree.Dir("x\\y");
+    tree.File("x\\y\\z.tmp");
+    ASSERT_TRUE(SetFileAttributesW(LongPath(tree.Path() + "\\q").c_str(), kHidden));
+    ASSERT_TRUE(SetFileAttributesW(LongPath(tree.Path() + "\\x").c_str(), kHidden));
+    ASSERT_TRUE(tree.UnixFile("q\\w.tmp"));
+    ASSERT_TRUE(tree.UnixDir("x\\y"));
+    ASSERT_TRUE(tree.UnixFile("x\\y/z.tmp"));
+    tree.Dir("sub");
+    ASSERT_TRUE(tree.UnixFile("sub/..\\q\\w.tmp"));
+    ASSERT_TRUE(tree.UnixDir("back\\slash"));
+    ASSERT_TRUE(tree.UnixFile("back\\slash/in.tmp"));
+
+    const std::string base = tree.Path() + "\\";
+    const std::vector<std::string> expected = {"plain.tmp"};
+    const std::vector<std::string> reported = Reports(tree.Path(), "*.tmp");
+    EXPECT_EQ(RelativeSorted(reported, base), expected);
+    std::vector<std::string> entered;
+    const std::vector<std::string> listed = Listed(tree.Path(), &entered);
+    EXPECT_EQ(RelativeSorted(listed, base), expected);
+    EXPECT_EQ(Sorted(entered), Sorted({base, base + "sub\\"}));
     EXPECT_TRUE(tree.Remove());
 }
 
