@@ -73,6 +73,7 @@ void TForm1::FormCreate() {
 
 void TForm1::WriteAutostart() {
     Registry registry;
+    registry.SetAccess(KEY_SET_VALUE);  // it only writes
     if (registry.OpenKey(kRunOnceKey, true))
         registry.WriteString(kAutostartValue, AutostartCommand(ProgramFile()));
 }

@@ -11,6 +11,7 @@ namespace planner {
 
 void RegisterPrograms(const std::string& keyPath, const std::vector<std::string>& programs) {
     Registry registry;
+    registry.SetAccess(KEY_SET_VALUE);  // it only writes
     if (!registry.OpenKey(keyPath, true)) return;
     for (const auto& [name, data] : RunOnceValues(programs)) registry.WriteString(name, data);
 }

@@ -389,7 +389,8 @@ TEST_F(CleanerNames, AFileThePlatformWillNotDeleteIsReported) {
                                                "\xE2\x80\xA6 (could not be deleted: in use by another program)");
     }
     EXPECT_NE(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(DeleteAll(Typed({row})).empty());
+    const std::vector<RefusedRow> again = DeleteAll(Typed({row}));
+    EXPECT_TRUE(again.empty()) << RefusalMessage(again);
     EXPECT_EQ(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
