@@ -891,6 +891,24 @@ TEST(WalkFilesInParallel, FindsWhatTheOneThreadWalkFindsEachFileOnce) {
     }
 }
 
+TEST(WalkFilesInParallel, ListsNothingAndRaisesNothingWhereThereIsNothingToList) {
+    TempTree tree;
+    tree.Dir("empty");
+    const std::string file = tree.File("plain.txt");
+    const std::string roots[] = {tree.Path() + "\\empty", tree.Path() + "\\absent", tree.Path() + "\\absent\\below",
+                                 file};
+    for (const std::string& root : roots) {
+        for (unsigned threads : {1u, 4u}) {
+            Visits visits;
+            EXPECT_NO_THROW(WalkFilesInParallel(root, visits.Visitor(), threads)) << root;
+            EXPECT_TRUE(visits.files.empty()) << root;
+            const std::vector<std::string> entered =
+                root.ends_with("\\empty") ? std::vector<std::string>{root + "\\"} : std::vector<std::string>{};
+            EXPECT_EQ(visits.entered, entered) << root;
+        }
+    }
+}
+
 TEST(WalkFilesInParallel, SharesTheWalkAmongItsThreads) {
     TempTree tree;
     BuildWideTree(tree);
