@@ -48,8 +48,12 @@ public:
     bool BelowLink() const { return belowLink_; }
 
     // Taken once, when first needed, by whichever thread needs it.
-    const std::optional<Identity>& Id() {
-        std::call_once(identified_, [this] { id_ = IdentityOf(handle_.Get()); });
+    std::optional<Identity> Id() {
+        std::lock_guard lock(identityMutex_);
+        if (!identified_) {
+            id_ = IdentityOf(handle_.Get());
+            identified_ = true;
+        }
         return id_;
     }
 
@@ -58,7 +62,8 @@ private:
     std::string shown_;
     os::UniqueFile handle_;
     bool belowLink_;
-    std::once_flag identified_;
+    std::mutex identityMutex_;
+    bool identified_ = false;
     std::optional<Identity> id_;
 };
 
@@ -75,7 +80,7 @@ struct Pending {
 // link on the way down, and of the directories above it only when one is needed.
 bool LeadsBackUp(Folder& folder) {
     if (!folder.BelowLink()) return false;
-    const std::optional<Identity>& id = folder.Id();
+    const std::optional<Identity> id = folder.Id();
     if (!id) return false;
     for (Folder* above = folder.Parent().get(); above; above = above->Parent().get())
         if (above->Id() == id) return true;

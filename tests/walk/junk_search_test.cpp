@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <future>
+#include <exception>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cleaner/RowCheck.h"
@@ -49,6 +49,41 @@ std::vector<std::string> BuildManyMatches(TempTree& tree) {
     return matches;
 }
 
+// The search's Run on a thread of its own, stopped and joined when this goes.
+class RunningSearch {
+public:
+    explicit RunningSearch(JunkSearch& search)
+        : thread_([this, &search] {
+              try {
+                  search.Run([this] { return stop_.load(); }, [] {});
+              } catch (...) {
+                  error_ = std::current_exception();
+              }
+              ended_ = true;
+          }) {}
+    RunningSearch(const RunningSearch&) = delete;
+    RunningSearch& operator=(const RunningSearch&) = delete;
+    ~RunningSearch() {
+        stop_ = true;
+        thread_.join();
+    }
+
+    void Stop() { stop_ = true; }
+    bool Ended() const { return ended_; }
+    // Waits until Run has returned, at most `ms`; false when it has not.
+    bool AwaitEnd(int ms) {
+        for (int waited = 0; !ended_ && waited < ms; waited += 5) Sleep(5);
+        return ended_;
+    }
+    std::exception_ptr Error() const { return ended_ ? error_ : nullptr; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> ended_{false};
+    std::exception_ptr error_;
+    std::thread thread_;  // last: starts once the rest exists
+};
+
 std::vector<std::string> Lowered(std::vector<std::string> paths) {
     for (std::string& path : paths) path = LowerAsciiLetters(path);
     std::sort(paths.begin(), paths.end());
@@ -61,8 +96,7 @@ TEST(JunkSearchOnThreads, EveryThreadWaitsWhileTheWindowHasNotTakenEnoughAndEver
     const std::vector<std::string> matches = BuildManyMatches(tree);
     JunkSearch search(tree.Path() + "\\", {"*.tmp"});
     search.SetTakenPerSecond(0);  // the least that may wait
-    std::atomic<bool> stop{false};
-    std::future<void> run = std::async(std::launch::async, [&] { search.Run([&] { return stop.load(); }, [] {}); });
+    RunningSearch run(search);
 
     // Nothing taken: the walk's threads fill the hand-over up to its bound and wait there.
     std::size_t most = 0;
@@ -73,14 +107,14 @@ TEST(JunkSearchOnThreads, EveryThreadWaitsWhileTheWindowHasNotTakenEnoughAndEver
     EXPECT_GE(most, 2000u);
     EXPECT_LE(most, 2000u + WalkThreads()) << "a thread went on past the bound";
     EXPECT_LT(search.Progress().files, matches.size());
-    EXPECT_EQ(run.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_FALSE(run.Ended());
 
     std::vector<std::string> found;
-    while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    while (!run.AwaitEnd(5)) {
         JunkSearch::Batch batch = search.Take();
         found.insert(found.end(), batch.paths.begin(), batch.paths.end());
     }
-    run.get();
+    EXPECT_FALSE(run.Error());
     JunkSearch::Batch rest = search.Take();
     found.insert(found.end(), rest.paths.begin(), rest.paths.end());
     EXPECT_EQ(rest.progress.files, matches.size());
@@ -94,14 +128,13 @@ TEST(JunkSearchOnThreads, AStopEndsEveryWaitingThread) {
     const std::vector<std::string> matches = BuildManyMatches(tree);
     JunkSearch search(tree.Path() + "\\", {"*.tmp"});
     search.SetTakenPerSecond(0);
-    std::atomic<bool> stop{false};
-    std::future<void> run = std::async(std::launch::async, [&] { search.Run([&] { return stop.load(); }, [] {}); });
+    RunningSearch run(search);
     for (int i = 0; i < 200 && search.Waiting() < 2000; ++i) Sleep(10);
     ASSERT_GE(search.Waiting(), 2000u);
-    stop = true;
+    run.Stop();
     // Not a speed target: only that no thread waits on for ever.
-    ASSERT_EQ(run.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    run.get();
+    ASSERT_TRUE(run.AwaitEnd(60000));
+    EXPECT_FALSE(run.Error());
     const std::vector<std::string> found = Lowered(search.Take().paths);
     EXPECT_LT(found.size(), matches.size());
     EXPECT_EQ(std::set<std::string>(found.begin(), found.end()).size(), found.size()) << "a match came twice";
