@@ -61,8 +61,8 @@ echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for tree in files100k files400k; do
     find "$work/$tree" >/dev/null  # a warm cache for every contender
     echo "$tree: $(find "$work/$tree" -type f | wc -l) files in $(find "$work/$tree" -mindepth 1 -type d | wc -l) folders"
-    wine "$work/build/walk_bench.exe" "$(winpath "$work/$tree")" "$rounds" bare one-thread parallel parallel:2 parallel:4 |
-        tr -d '\r' | sed 's/^/  /'
+    wine "$work/build/walk_bench.exe" "$(winpath "$work/$tree")" "$rounds" \
+        bare one-thread parallel parallel:2 parallel:4 search | tr -d '\r' | sed 's/^/  /'
 done
 find "$work/deep" >/dev/null
 wine "$work/build/walk_bench.exe" "$(winpath "$work/deep")" 1 deep | tr -d '\r' | sed 's/^/  /'
