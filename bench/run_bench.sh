@@ -44,10 +44,10 @@ for round in $(seq "$rounds"); do
     ms "$t0" "$t1" >>"$work/find.ms"
     [ "$n" -eq "$files" ] || { echo "find counted $n" >&2; exit 1; }
 
-    t0=$(now); out=$(wine "$work/build/walk_bench.exe" "$wtree" '*.*' 1 | tr -d '\r'); t1=$(now)
+    t0=$(now); out=$(wine "$work/build/walk_bench.exe" "$wtree" 1 two-pass | tr -d '\r' | grep two-pass); t1=$(now)
     ms "$t0" "$t1" >>"$work/walk.ms"
-    echo "$out" | awk '{ printf "%d\n", $4 }' >>"$work/walk-inside.ms"
-    [ "$(echo "$out" | awk '{ print $2 }')" -eq "$files" ] || { echo "walk: $out" >&2; exit 1; }
+    echo "$out" | awk '{ printf "%d\n", $2 }' >>"$work/walk-inside.ms"
+    [ "$(echo "$out" | awk '{ print $3 }' | tr -d '()')" -eq "$files" ] || { echo "walk: $out" >&2; exit 1; }
 
     t0=$(now); wine cmd /c "dir /s /b /a-d $wtree > $(winpath "$work/dir.txt")" >/dev/null 2>&1; t1=$(now)
     ms "$t0" "$t1" >>"$work/dir.ms"

@@ -42,7 +42,17 @@ void JunkSearch::WaitWhile(std::unique_lock<std::mutex>& lock, const std::functi
     }
 }
 
-void JunkSearch::Run(const std::function<bool()>& stopped, const std::function<void()>& notify) {
+void JunkSearch::Run(const std::function<bool()>& askStopped, const std::function<void()>& giveNotice) {
+    // The walk's threads ask and notify one at a time, as a single thread would.
+    std::mutex callers;
+    const std::function<bool()> stopped = [&] {
+        std::lock_guard lock(callers);
+        return askStopped();
+    };
+    const std::function<void()> notify = [&] {
+        std::lock_guard lock(callers);
+        giveNotice();
+    };
     WalkVisitor visitor;
     visitor.stop = stopped;
     visitor.entered = [&](const std::string&) {
@@ -67,7 +77,7 @@ void JunkSearch::Run(const std::function<bool()>& stopped, const std::function<v
         }
         notify();
     };
-    WalkFiles(root_, visitor);
+    WalkFilesInParallel(root_, visitor, WalkThreads());
 }
 
 void JunkSearch::AwaitTaken(const std::function<bool()>& stopped, const std::function<void()>& notify) {

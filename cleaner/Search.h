@@ -23,10 +23,12 @@ public:
     // root: "X:\"; masks: those to search, matched against long names.
     JunkSearch(std::string root, std::vector<std::string> masks);
 
-    // Worker thread: walks the tree once. Asks stopped() at every entry and ends soon
-    // after it holds; calls notify() whenever there is something new to take. While
+    // Worker thread: walks the tree once, on as many threads as the machine has
+    // cores (at most 8), which call stopped() and notify() one at a time. Asks
+    // stopped() at every entry and ends every thread soon after it holds; calls
+    // notify() whenever there is something new to take. While
     // more paths wait than the window takes in about a second (SetTakenPerSecond),
-    // the walk waits for the window: what waits in memory stays bounded.
+    // every thread of the walk waits for the window: what waits in memory stays bounded.
     void Run(const std::function<bool()>& stopped, const std::function<void()>& notify);
     // Worker thread, after Run: waits until every path found has been taken (or
     // stopped() holds), notifying meanwhile, so that a run's last take is a small one.

@@ -2,10 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
-#include <cwchar>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -13,84 +9,17 @@
 
 #include "system/Handle.h"
 #include "system/Text.h"
+#include "walk/Entries.h"
 
 namespace {
 
-constexpr DWORD kHidden = FILE_ATTRIBUTE_HIDDEN;        // 0x02
-constexpr DWORD kSystem = FILE_ATTRIBUTE_SYSTEM;        // 0x04
-constexpr DWORD kVolumeLabel = 0x08;                    // no FILE_ATTRIBUTE_ name: the old volume-label bit
-constexpr DWORD kDirectory = FILE_ATTRIBUTE_DIRECTORY;  // 0x10
-// The bits a pass can ask for; those it does not ask for exclude an entry.
-constexpr DWORD kFilterBits = kHidden | kSystem | kVolumeLabel | kDirectory;
-
-// Files of every kind, hidden and system included (the device bit, 0x40, plays no
-// part in the filter).
-constexpr DWORD kFilePassSet = kHidden | kSystem | FILE_ATTRIBUTE_DEVICE;
-// Directories only: hidden and system entries are passed over; files still come
-// through and are left aside by the walk.
-constexpr DWORD kDirectoryPassSet = kDirectory;
-
-// The one attribute filter of both walks: an entry passes a pass unless it has a
-// filter bit the pass did not ask for.
-constexpr bool Admitted(DWORD attributes, DWORD requested) { return (attributes & kFilterBits & ~requested) == 0; }
-
-// A name the walk can pass on: its UTF-8 form names the same file (no unpaired
-// surrogate), and it holds no path separator, which a folder of another system
-// seen through Wine can hold and which would make the path name another file.
-bool IsPassableName(const wchar_t* name) {
-    return IsWholeUtf16(name) && std::wcspbrk(name, L"\\/") == nullptr;
-}
-
-bool IsDotName(const wchar_t* name) {
-    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
-
-// A directory the walk goes down into: one the directory pass lets through, "." and
-// ".." aside.
-bool Enters(DWORD attributes, const wchar_t* name) {
-    return (attributes & kDirectory) != 0 && Admitted(attributes, kDirectoryPassSet) && !IsDotName(name);
-}
-
-constexpr DWORD kReparsePoint = FILE_ATTRIBUTE_REPARSE_POINT;
-
-// Where a directory lies: its volume and its file identity there. Every name of
-// one directory (its own, a link's, a junction's) gives the same identity.
-struct Identity {
-    unsigned long long volume;
-    unsigned char file[16];
-    bool operator==(const Identity&) const = default;
-};
-
-// FILE_ID_INFO, which the headers declare only for Windows 8 and later.
-struct FileIdInformation {
-    unsigned long long volumeSerialNumber;
-    unsigned char fileId[16];
-};
-constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
-
-// Nothing when the directory cannot be opened or its file system numbers no files.
-std::optional<Identity> IdentityOf(const std::wstring& directory) {
-    os::UniqueFile handle(CreateFileW(directory.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle) return std::nullopt;
-    Identity id{};
-    FileIdInformation full{};
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandleEx(handle.Get(), kFileIdInfo, &full, sizeof full)) {
-        // The whole 128-bit identity: the 64-bit index need not be unique on every file system.
-        id.volume = full.volumeSerialNumber;
-        std::memcpy(id.file, full.fileId, sizeof id.file);
-    } else if (GetFileInformationByHandle(handle.Get(), &info)) {
-        // Windows 7 knows only the 64-bit index.
-        id.volume = info.dwVolumeSerialNumber;
-        std::memcpy(id.file, &info.nFileIndexLow, sizeof info.nFileIndexLow);
-        std::memcpy(id.file + 4, &info.nFileIndexHigh, sizeof info.nFileIndexHigh);
-    } else {
-        return std::nullopt;
-    }
-    if (std::all_of(std::begin(id.file), std::end(id.file), [](unsigned char b) { return b == 0; })) return std::nullopt;
-    return id;
-}
+using walk::Admitted;
+using walk::Enters;
+using walk::Identity;
+using walk::IsPassableName;
+using walk::kDirectoryPassSet;
+using walk::kFilePassSet;
+using walk::kReparsePoint;
 
 // The directories from the walk's root down to the one it is in. A directory
 // that is already among them is not entered again, so a link back up ends there.
@@ -127,7 +56,7 @@ private:
 
     static const std::optional<Identity>& IdOf(Level& level) {
         if (!level.identified) {
-            level.id = IdentityOf(*level.directory);
+            level.id = walk::IdentityOf(*level.directory);
             level.identified = true;
         }
         return level.id;
@@ -300,102 +229,13 @@ struct TwoPassWalk {
     }
 };
 
-// One directory of WalkFiles: its place on the path and the subdirectories its
-// listing named, entered one after another once the listing is closed.
-struct ListedLevel {
-    ListedLevel(std::wstring longForm, std::string shownForm, CurrentPath& path, DWORD attributes)
-        : directory(std::move(longForm)), shown(std::move(shownForm)), entered(path, directory, attributes) {}
-
-    struct Subdirectory {
-        std::wstring name;
-        DWORD attributes;
-    };
-    std::wstring directory;
-    std::string shown;
-    Entered entered;
-    std::vector<Subdirectory> subdirectories;
-    std::size_t next = 0;
-};
-
-// WalkFiles' state: files of a directory in listing order, then its subdirectories
-// in listing order, so the reports keep WalkDirectory's depth-first pre-order.
-struct OnePassWalk {
-    const WalkVisitor& visitor;
-    CurrentPath path;
-    LevelStack<ListedLevel> levels;
-
-    bool Stopped() const { return visitor.stop && visitor.stop(); }
-
-    // Lists a directory; false when the walk was stopped.
-    bool List(std::wstring directory, std::string shown, DWORD attributes) {
-        if (Stopped()) return false;
-        auto level = std::make_unique<ListedLevel>(std::move(directory), std::move(shown), path, attributes);
-        if (!level->entered) return true;
-        {
-            WIN32_FIND_DATAW entry;
-            os::UniqueFind find(FindFirstFileExW((level->directory + L'*').c_str(), FindExInfoBasic, &entry,
-                                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-            if (!find) return true;
-            if (visitor.entered) visitor.entered(level->shown);
-            std::string name;
-            do {
-                if (Stopped()) return false;
-                const DWORD attributes = entry.dwFileAttributes;
-                if (!IsPassableName(entry.cFileName)) continue;
-                // One listing, the two passes' filters: hidden and system directories are not entered.
-                if ((attributes & kDirectory) != 0) {
-                    if (Enters(attributes, entry.cFileName))
-                        level->subdirectories.push_back({entry.cFileName, attributes});
-                } else if (Admitted(attributes, kFilePassSet) && visitor.file) {
-                    name.clear();
-                    AppendNarrow(name, entry.cFileName);
-                    visitor.file(WalkFile{level->shown, name,
-                                          (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) |
-                                              entry.nFileSizeLow});
-                }
-            } while (FindNextFileW(find.Get(), &entry));
-        }
-        levels.Push(std::move(level));
-        return true;
-    }
-
-    void Run(std::wstring root, std::string shown) {
-        if (!List(std::move(root), std::move(shown), 0)) return;
-        while (!levels.Empty()) {
-            ListedLevel& level = levels.Top();
-            if (level.next == level.subdirectories.size()) {
-                levels.Pop();
-                continue;
-            }
-            const ListedLevel::Subdirectory& sub = level.subdirectories[level.next++];
-            std::string below = level.shown;
-            AppendNarrow(below, sub.name);
-            below += '\\';
-            if (!List(level.directory + sub.name + L'\\', std::move(below), sub.attributes)) return;
-        }
-    }
-};
-
-// The long form of a directory, ending in a backslash.
-std::wstring LongDirectory(const std::string& directory) {
-    std::wstring longForm = LongPath(directory);
-    if (longForm.empty() || longForm.back() != L'\\') longForm += L'\\';
-    return longForm;
-}
-
 }  // namespace
-
-void WalkFiles(const std::string& root, const WalkVisitor& visitor) {
-    const std::string shown = AddSeparator(root);
-    OnePassWalk walk{visitor, {}, {}};
-    walk.Run(LongDirectory(shown), shown);
-}
 
 void WalkDirectory(const std::string& root, const std::string& mask, const MatchAction& onMatch,
                    const SearchWatch* watch) {
     const std::string shown = AddSeparator(root);
-    TwoPassWalk walk{Widen(mask), mask, onMatch, watch, {}, {}};
-    walk.Run(LongDirectory(shown), walk.Shows() ? shown : std::string());
+    TwoPassWalk twoPass{Widen(mask), mask, onMatch, watch, {}, {}};
+    twoPass.Run(walk::LongDirectory(shown), twoPass.Shows() ? shown : std::string());
 }
 
 std::string AddSeparator(const std::string& path) {

@@ -1,6 +1,6 @@
 // The file search of both programs: Memsweep runs WalkDirectory over
 // drive C: only to make the system read directory data; the disk cleaner runs
-// WalkFiles once for all its masks.
+// WalkFilesInParallel once for all its masks.
 //
 // Paths are UTF-8 text. The platform is asked in the long form ("\\?\C:\dir\"), so
 // no depth is out of reach and a name ending in a dot or a space is searched as it
@@ -55,10 +55,24 @@ struct WalkVisitor {
 };
 
 // The same tree, filters and order as WalkDirectory, but each directory is listed
-// once ("*", basic information, large fetch) and every file is handed to the
+// once (all entries, a large buffer at a time) and every file is handed to the
 // visitor, which picks by name itself: the whole cost of a walk for any number of
-// masks. Exceptions from the visitor reach the caller after every search is closed.
+// masks. Each directory below the root is opened from its parent's handle, so a
+// level costs the same at any depth. Exceptions from the visitor reach the caller
+// after every search is closed.
 void WalkFiles(const std::string& root, const WalkVisitor& visitor);
+
+// WalkFiles on `threads` threads (the caller's among them; 0 counts as 1) that take
+// directories from one shared queue: the same files, each once, and the same
+// directories entered, but in no fixed order across directories (a directory's
+// files still follow its `entered`, in listing order). The visitor's members are
+// called from all threads at once and must allow that. A stop, or an exception
+// from the visitor, ends every thread at its next entry; the first exception then
+// reaches the caller, after every thread has ended and every search is closed.
+void WalkFilesInParallel(const std::string& root, const WalkVisitor& visitor, unsigned threads);
+
+// The threads a parallel walk is given here: one per core, at most 8.
+unsigned WalkThreads();
 
 // The path with one trailing backslash: unchanged when it already ends in one.
 std::string AddSeparator(const std::string& path);

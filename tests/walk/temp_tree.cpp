@@ -295,6 +295,37 @@ bool MakeFromUnix(const std::string& tree, const std::string& unixRelative, cons
 
 }  // namespace
 
+bool TempTree::UnixScript(const std::string& script) {
+    if (!UnderWine() || script.find('"') != std::string::npos) return false;
+    const std::string unixTree = UnixPathOf(path_);
+    const std::string marker = path_ + ".done";
+    if (unixTree.empty() || unixTree.find('\'') != std::string::npos) return false;
+    const std::wstring command = L"-c \"cd '" + Widen(unixTree) + L"' && " + Widen(script) + L" && touch -- '" +
+                                 Widen(unixTree) + L".done'\"";
+    const auto done = [&] { return GetFileAttributesW(LongPath(marker).c_str()) != INVALID_FILE_ATTRIBUTES; };
+    // A deep tree takes a while; the wait ends when the marker is there.
+    bool ran = RunUnix(L"sh", command, done);
+    for (int tries = 0; !ran && tries < 2400; ++tries) {
+        Sleep(25);
+        ran = done();
+    }
+    DeleteFileW(LongPath(marker).c_str());
+    return ran;
+}
+
+bool TempTree::RemoveThroughUnix() {
+    const std::string unixTree = UnixPathOf(path_);
+    if (!UnderWine() || unixTree.empty() || unixTree.find('\'') != std::string::npos) return false;
+    const auto gone = [&] { return GetFileAttributesW(LongPath(path_).c_str()) == INVALID_FILE_ATTRIBUTES; };
+    bool removed = RunUnix(L"sh", L"-c \"rm -rf -- '" + Widen(unixTree) + L"'\"", gone);
+    for (int tries = 0; !removed && tries < 2400; ++tries) {
+        Sleep(25);
+        removed = gone();
+    }
+    removed_ = removed_ || removed;
+    return removed;
+}
+
 bool TempTree::UnixFile(const std::string& unixRelative) { return MakeFromUnix(path_, unixRelative, L"touch"); }
 
 bool TempTree::UnixDir(const std::string& unixRelative) { return MakeFromUnix(path_, unixRelative, L"mkdir"); }

@@ -32,6 +32,13 @@ public:
     // Returns false elsewhere, or when it could not be made.
     bool UnixFile(const std::string& unixRelative);
     bool UnixDir(const std::string& unixRelative);
+    // Under Wine: runs a shell script (no double quotes in it) in the folder, from
+    // the Unix side, where making a deep tree costs no path lookups; false
+    // elsewhere, or when it failed.
+    bool UnixScript(const std::string& script);
+    // Under Wine: removes the folder from the Unix side (rm -r, which removes links
+    // as links), where a deep tree goes without a path lookup per entry.
+    bool RemoveThroughUnix();
 
     // Removes the folder and everything in it, hidden, system and read-only entries
     // included. False when anything could not be removed.

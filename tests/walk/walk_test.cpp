@@ -5,10 +5,12 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -609,18 +611,28 @@ class DeepTree : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         tree_ = new TempTree;
-        for (int level = 0; level < kDeepLevels; ++level) {
-            bottom_ += (bottom_.empty() ? "" : "\\") + std::string("d");
-            tree_->Dir(bottom_);
-            tree_->File(bottom_ + "\\one.tmp");
-            tree_->File(bottom_ + "\\two.txt");
+        for (int level = 0; level < kDeepLevels; ++level) bottom_ += (bottom_.empty() ? "" : "\\") + std::string("d");
+        // Made from the Unix side where it can be: under Wine each call on a deep
+        // path resolves the whole path again.
+        const std::string script = "p=.; for i in $(seq " + std::to_string(kDeepLevels) +
+                                   "); do p=$p/d; mkdir $p; touch $p/one.tmp $p/two.txt; done; "
+                                   "mkdir $p/hidden; touch $p/hidden/never.tmp";
+        if (!tree_->UnixScript(script)) {
+            std::string relative;
+            for (int level = 0; level < kDeepLevels; ++level) {
+                relative += (relative.empty() ? "" : "\\") + std::string("d");
+                tree_->Dir(relative);
+                tree_->File(relative + "\\one.tmp");
+                tree_->File(relative + "\\two.txt");
+            }
+            tree_->Dir(bottom_ + "\\hidden");
+            tree_->File(bottom_ + "\\hidden\\never.tmp");
         }
-        tree_->Dir(bottom_ + "\\hidden");
-        tree_->File(bottom_ + "\\hidden\\never.tmp");
         SetFileAttributesW(LongPath(tree_->Path() + "\\" + bottom_ + "\\hidden").c_str(), kHidden);
         MakeDirectoryLink(tree_->Path() + "\\" + bottom_ + "\\up", tree_->Path());
     }
     static void TearDownTestSuite() {
+        if (UnderWine()) tree_->RemoveThroughUnix();
         delete tree_;
         tree_ = nullptr;
         bottom_.clear();
@@ -735,6 +747,275 @@ TEST(Walks, PassOverNamesHoldingABackslash) {
     EXPECT_EQ(RelativeSorted(listed, base), expected);
     EXPECT_EQ(Sorted(entered), Sorted({base, base + "sub\\"}));
     EXPECT_TRUE(tree.Remove());
+}
+
+}  // namespace
+
+namespace {
+
+// What a walk handed over: every file (full path) and every directory entered, in
+// the order the visitor got them, and which threads called.
+struct Visits {
+    std::mutex mutex;
+    std::vector<std::string> files;
+    std::vector<std::string> entered;
+    std::vector<std::string> order;  // "d:" + directory or "f:" + file, as they came
+    std::set<DWORD> threads;
+
+    WalkVisitor Visitor(const std::function<void(const std::string&)>& onFile = nullptr) {
+        return {.entered =
+                    [this](const std::string& d) {
+                        std::lock_guard lock(mutex);
+                        entered.push_back(d);
+                        order.push_back("d:" + d);
+                        threads.insert(GetCurrentThreadId());
+                    },
+                .file =
+                    [this, onFile](const WalkFile& f) {
+                        const std::string path = f.directory + std::string(f.name);
+                        {
+                            std::lock_guard lock(mutex);
+                            files.push_back(path);
+                            order.push_back("f:" + path);
+                            threads.insert(GetCurrentThreadId());
+                        }
+                        if (onFile) onFile(path);
+                    },
+                .stop = nullptr};
+    }
+};
+
+// The one-thread walk's order, as a parallel walk keeps it within each directory:
+// a directory's files in listing order, after it was entered.
+void ExpectEachDirectoryInItsOwnOrder(const std::vector<std::string>& parallel,
+                                      const std::vector<std::string>& serial) {
+    // directory -> its events, in order
+    auto collect = [](const std::vector<std::string>& order) {
+        std::map<std::string, std::vector<std::string>> byDirectory;
+        for (const std::string& event : order) {
+            const std::string path = event.substr(2);
+            const std::string directory = event[0] == 'd' ? path : DirectoryOf(path);
+            byDirectory[directory].push_back(event);
+        }
+        return byDirectory;
+    };
+    EXPECT_EQ(collect(parallel), collect(serial));
+}
+
+using Fixture = std::function<void(TempTree&)>;
+
+// Wide enough that several threads find work: 6 folders of 6 folders of 8 files.
+void BuildWideTree(TempTree& tree) {
+    for (int top = 0; top < 6; ++top) {
+        const std::string t = "top" + std::to_string(top);
+        tree.Dir(t);
+        tree.File(t + "\\t.tmp");
+        for (int sub = 0; sub < 6; ++sub) {
+            const std::string s = t + "\\sub" + std::to_string(sub);
+            tree.Dir(s);
+            tree.NumberedFiles(s, "f", 8, ".dat");
+        }
+    }
+    tree.Dir("top0\\sub0\\hidden", kHidden);
+    tree.File("top0\\sub0\\hidden\\never.tmp");
+}
+
+struct NamedFixture {
+    const char* name;
+    Fixture build;
+};
+
+const NamedFixture kFixtures[] = {
+    {"hidden and system folders and files", [](TempTree& tree) { BuildSampleTree(tree); }},
+    {"names outside the code page",
+     [](TempTree& tree) {
+         tree.File("\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.tmp");
+         tree.File("\xF0\x9F\x98\x80.tmp");
+         tree.Dir("\xC5\x91");
+         tree.File("\xC5\x91\\x.tmp");
+         tree.Dir("o", kHidden);
+         tree.File("o\\x.tmp");
+     }},
+    {"dot and space names",
+     [](TempTree& tree) {
+         for (const char* name : {"app.log", "app.log.", "notes.txt "}) tree.File(name);
+         tree.Dir("dot.");
+         tree.File("dot.\\inner.txt");
+         tree.Dir("dot");
+         tree.File("dot\\decoy.txt");
+     }},
+    {"a path over 300 characters",
+     [](TempTree& tree) {
+         std::string relative;
+         for (int level = 0; level < 12; ++level) {
+             relative += (relative.empty() ? "" : "\\") + std::string("level-") + std::to_string(level) + "-" +
+                         std::string(20, 'd');
+             tree.Dir(relative);
+             tree.File(relative + "\\at" + std::to_string(level) + ".tmp");
+         }
+     }},
+    {"a link loop",
+     [](TempTree& tree) {
+         tree.File("r.txt");
+         tree.Dir("sub");
+         tree.File("sub\\s.txt");
+         tree.Dir("sub\\deeper");
+         tree.File("sub\\deeper\\d.txt");
+         MakeDirectoryLink(tree.Path() + "\\sub\\up", tree.Path());
+         MakeDirectoryLink(tree.Path() + "\\sub\\deeper\\again", tree.Path() + "\\sub");
+     }},
+    {"many folders", BuildWideTree},
+};
+
+TEST(WalkFilesInParallel, FindsWhatTheOneThreadWalkFindsEachFileOnce) {
+    for (const NamedFixture& fixture : kFixtures) {
+        SCOPED_TRACE(fixture.name);
+        TempTree tree;
+        fixture.build(tree);
+        Visits serial;
+        WalkFiles(tree.Path(), serial.Visitor());
+        ASSERT_FALSE(serial.files.empty());
+        for (unsigned threads : {1u, 2u, 4u, 8u, WalkThreads()}) {
+            SCOPED_TRACE("threads " + std::to_string(threads));
+            Visits parallel;
+            WalkFilesInParallel(tree.Path(), parallel.Visitor(), threads);
+            EXPECT_EQ(Sorted(parallel.files), Sorted(serial.files));
+            EXPECT_EQ(std::set<std::string>(parallel.files.begin(), parallel.files.end()).size(), parallel.files.size())
+                << "a file was handed over twice";
+            EXPECT_EQ(Sorted(parallel.entered), Sorted(serial.entered));
+            ExpectEachDirectoryInItsOwnOrder(parallel.order, serial.order);
+            if (threads == 1) {
+                EXPECT_EQ(parallel.order, serial.order);
+            }
+        }
+    }
+}
+
+TEST(WalkFilesInParallel, ListsNothingAndRaisesNothingWhereThereIsNothingToList) {
+    TempTree tree;
+    tree.Dir("empty");
+    const std::string file = tree.File("plain.txt");
+    const std::string roots[] = {tree.Path() + "\\empty", tree.Path() + "\\absent", tree.Path() + "\\absent\\below",
+                                 file};
+    for (const std::string& root : roots) {
+        for (unsigned threads : {1u, 4u}) {
+            Visits visits;
+            EXPECT_NO_THROW(WalkFilesInParallel(root, visits.Visitor(), threads)) << root;
+            EXPECT_TRUE(visits.files.empty()) << root;
+            const std::vector<std::string> entered =
+                root.ends_with("\\empty") ? std::vector<std::string>{root + "\\"} : std::vector<std::string>{};
+            EXPECT_EQ(visits.entered, entered) << root;
+        }
+    }
+}
+
+TEST(WalkFilesInParallel, SharesTheWalkAmongItsThreads) {
+    TempTree tree;
+    BuildWideTree(tree);
+    Visits visits;
+    // A slow visitor keeps each thread on its folder long enough for the others to take the next ones.
+    WalkFilesInParallel(tree.Path(), visits.Visitor([](const std::string&) { Sleep(2); }), 4);
+    EXPECT_EQ(visits.files.size(), 6u + 6 * 6 * 8);
+    EXPECT_GE(visits.threads.size(), 2u);
+    EXPECT_LE(visits.threads.size(), 4u);
+}
+
+TEST(WalkThreads, IsOnePerCoreAndAtMostEight) {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    EXPECT_EQ(WalkThreads(), std::clamp<unsigned>(info.dwNumberOfProcessors, 1, 8));
+}
+
+// Counts what the visitor gets after a moment, and anything after the walk returned.
+struct AfterCount {
+    std::atomic<bool> passed{false};
+    std::atomic<bool> returned{false};
+    std::atomic<int> after{0};
+    std::atomic<int> late{0};
+    void Count() {
+        if (returned) ++late;
+        if (passed) ++after;
+    }
+};
+
+TEST(WalkFilesInParallel, AStopEndsEveryThreadAtItsNextEntry) {
+    TempTree tree;
+    BuildWideTree(tree);
+    constexpr unsigned kThreads = 4;
+    for (int stopAt : {1, 40, 150}) {
+        SCOPED_TRACE("stop after " + std::to_string(stopAt) + " files");
+        AfterCount count;
+        std::atomic<int> files{0};
+        std::atomic<int> asked{0};
+        WalkFilesInParallel(tree.Path(),
+                            {.entered = [&](const std::string&) { count.Count(); },
+                             .file =
+                                 [&](const WalkFile&) {
+                                     count.Count();
+                                     Sleep(1);
+                                     if (++files == stopAt) count.passed = true;
+                                 },
+                             .stop =
+                                 [&] {
+                                     if (count.passed) ++asked;
+                                     return count.passed.load();
+                                 }},
+                            kThreads);
+        count.returned = true;
+        EXPECT_GE(files.load(), stopAt);
+        EXPECT_LT(files.load(), 6 + 6 * 6 * 8);
+        // Each other thread was at most one call past its last look.
+        EXPECT_LE(count.after.load(), static_cast<int>(kThreads) - 1);
+        EXPECT_GE(asked.load(), 1);
+        EXPECT_EQ(count.late.load(), 0);
+    }
+}
+
+TEST(WalkFilesInParallel, AnErrorInOneThreadEndsTheWalkWithThatErrorAndEverySearchClosed) {
+    TempTree tree;
+    const bool removalShowsOpenSearches = OpenSearchesBlockRemoval(tree);
+    BuildWideTree(tree);
+    const std::string boom = tree.Path() + "\\top3\\sub2\\f00004.dat";
+    constexpr unsigned kThreads = 4;
+    AfterCount count;
+    std::atomic<int> files{0};
+    std::string caught;
+    try {
+        WalkFilesInParallel(tree.Path(),
+                            {.entered = [&](const std::string&) { count.Count(); },
+                             .file =
+                                 [&](const WalkFile& f) {
+                                     count.Count();
+                                     ++files;
+                                     // Long beside the error's way out of its thread.
+                                     Sleep(20);
+                                     if (f.directory + std::string(f.name) == boom) {
+                                         count.passed = true;
+                                         throw Boom("stopped at " + boom);
+                                     }
+                                 },
+                             .stop = nullptr},
+                            kThreads);
+    } catch (const Boom& e) {
+        caught = e.what();
+    }
+    count.returned = true;
+    EXPECT_EQ(caught, "stopped at " + boom);
+    EXPECT_LT(files.load(), 6 + 6 * 6 * 8);
+    EXPECT_LE(count.after.load(), static_cast<int>(kThreads) - 1);
+    EXPECT_EQ(count.late.load(), 0);
+    if (removalShowsOpenSearches) {
+        EXPECT_TRUE(tree.Remove()) << "a directory is still open in the tree";
+    }
+}
+
+TEST_F(DeepTree, TheParallelWalkGoesToTheBottomWithTheCallerOnASmallStack) {
+    Visits serial;
+    WalkFiles(tree_->Path(), serial.Visitor());
+    ASSERT_EQ(serial.files.size(), 2u * kDeepLevels);
+    Visits parallel;
+    OnASmallStack([&] { WalkFilesInParallel(tree_->Path(), parallel.Visitor(), 4); });
+    EXPECT_EQ(parallel.order, serial.order);  // a chain: one directory at a time, in order
 }
 
 }  // namespace
