@@ -25,13 +25,15 @@ constexpr std::size_t kPortion = 128;
 // How often the rows in view and the caption's progress are brought up to date while
 // rows come (the rows in view redrawn only when they changed).
 constexpr auto kShowEvery = std::chrono::milliseconds(500);
-// The list's count (its scroll bars) follows only once the rows have grown this many
-// times since it last did: under Wine a visible list takes tens of milliseconds to
-// take a new count, and hundreds while other programs query the window or keep the
-// window system's server busy, answering nothing meanwhile. Past a few hundred rows
-// the scroll box no longer shrinks, and a click or a scroll on the list brings it up
-// to date at once.
+// The list's count (its scroll bars) follows only once the rows have grown tenfold
+// since it last did, and only until it reaches a thousand: under Wine a visible list
+// takes tens of milliseconds to take a new count, and hundreds while other programs
+// query the window or keep the window system's server busy, answering nothing
+// meanwhile. Past a few hundred rows the scroll box is as small as it gets; a click,
+// a key or a scroll on the list brings the count up to date at once, and so does the
+// end of the search.
 constexpr int kCountGrowth = 10;
+constexpr int kCountFollowsTo = 1000;
 // The pace of takes while the window keeps up: the caption's progress, at most.
 constexpr DWORD kWorkerInterval = 100;
 
@@ -219,7 +221,7 @@ bool TFinder::TakeFound() {
 
 void TFinder::ShowFound() {
     const int rows = ListView2.Count();
-    if (rows > 0 && rows / kCountGrowth >= countShown_) {
+    if (rows > 0 && countShown_ < kCountFollowsTo && rows / kCountGrowth >= countShown_) {
         // The walk waits meanwhile: competing for the window system's server, it makes
         // the count take several times as long.
         const ui::JobPause::Hold hold(walkPause_);
