@@ -10,8 +10,8 @@
 #include "cleaner/Search.h"
 #include "ui/Button.h"
 #include "ui/DriveComboBox.h"
-#include "ui/JobPause.h"
 #include "ui/Form.h"
+#include "ui/JobPause.h"
 #include "ui/ListView.h"
 #include "ui/Worker.h"
 

@@ -75,9 +75,9 @@ public:
     // as last brought up to date: programs that query it often cannot hold the window.
     void BeginUpdate() { ++updating_; }
     void EndUpdate();
-    // Redraws the rows in view from the rows as they are now, when they differ from
-    // those it last drew so, without telling the control a new count: the count (its
-    // scroll bars) costs tens of milliseconds under Wine, a paint a few, skipped nothing.
+    // Redraws the rows in view from the rows as they are now, without telling the
+    // control a new count (the costly part under Wine: its scroll bars); nothing when
+    // the rows in view are those it last drew so.
     void RedrawInView();
 
     // Whether the user may edit captions in place (the design's choice to begin with).
