@@ -23,9 +23,18 @@ const char* const kCaption = " VozaZuzoRavir";
 constexpr auto kTakeBudget = std::chrono::milliseconds(15);
 // Rows are added in portions of this many while the budget lasts.
 constexpr std::size_t kPortion = 128;
-// How often the found list is brought up to date while rows come: under Wine a visible
-// list takes tens of milliseconds to take a new count, too slow to pay at every take.
+// How often the rows in view and the caption's progress are brought up to date while
+// rows come (the rows in view redrawn only when they changed).
 constexpr auto kShowEvery = std::chrono::milliseconds(500);
+// The list's count (its scroll bars) follows only once the rows have grown tenfold
+// since it last did, and only until it reaches a thousand: under Wine a visible list
+// takes tens of milliseconds to take a new count, and hundreds while other programs
+// query the window or keep the window system's server busy, answering nothing
+// meanwhile. Past a few hundred rows the scroll box is as small as it gets; a click,
+// a key or a scroll on the list brings the count up to date at once, and so does the
+// end of the search.
+constexpr int kCountGrowth = 10;
+constexpr int kCountFollowsTo = 1000;
 // The pace of takes while the window keeps up: the caption's progress, at most.
 constexpr DWORD kWorkerInterval = 100;
 
@@ -177,10 +186,16 @@ void TFinder::Button3Click() {
         // The first rows show soon; later ones every kShowEvery.
         rateSince_ = Clock::now();
         shownAt_ = rateSince_ - kShowEvery + std::chrono::milliseconds(100);
+        countShown_ = 0;
         takenSince_ = 0;
-        worker_.Start([search = search_.get()](const std::function<bool()>& stopped,
-                                               const std::function<void()>& notify) {
-            search->Run(stopped, notify);
+        worker_.Start([search = search_.get(), pause = &walkPause_](const std::function<bool()>& stopped,
+                                                                    const std::function<void()>& notify) {
+            // The walk asks its stop test at every entry: there it waits while held.
+            const std::function<bool()> pausedOrStopped = [&] {
+                pause->Wait();
+                return stopped();
+            };
+            search->Run(pausedOrStopped, notify);
             search->AwaitTaken(stopped, notify);
         });
     } catch (...) {
@@ -205,7 +220,7 @@ void TFinder::WorkEnded(std::exception_ptr error) {
     if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
 }
 
-// One bounded take: either the list brought up to date, or rows added for about the
+// One bounded take: either the list shown (ShowFound), or rows added for about the
 // take's budget, the rest left waiting for the next take. True when rows wait.
 bool TFinder::TakeFound() {
     const Clock::time_point start = Clock::now();
@@ -233,7 +248,16 @@ bool TFinder::TakeFound() {
 }
 
 void TFinder::ShowFound() {
-    ListView2.Update();
+    const int rows = ListView2.Count();
+    if (rows > 0 && countShown_ < kCountFollowsTo && rows / kCountGrowth >= countShown_) {
+        // The walk waits meanwhile: competing for the window system's server, it makes
+        // the count take several times as long.
+        const ui::JobPause::Hold hold(walkPause_);
+        ListView2.Update();
+        countShown_ = rows;
+    } else {
+        ListView2.RedrawInView();
+    }
     // The caption, not the list's column header: setting a header costs the list
     // view a redraw of all rows, far too slow to repeat while they come in.
     SetCaption(std::string(kCaption) + " - " + ProgressText(search_->Progress()));

@@ -12,6 +12,7 @@
 #include "ui/Button.h"
 #include "ui/DriveComboBox.h"
 #include "ui/Form.h"
+#include "ui/JobPause.h"
 #include "ui/ListView.h"
 #include "ui/Worker.h"
 
@@ -77,11 +78,13 @@ private:
     bool saveMasks_ = true;
     MaskEncoding maskEncoding_ = MaskEncoding::Ansi;  // the file's, as read or last written
     std::unique_ptr<JunkSearch> search_;
-    Clock::time_point shownAt_;    // when the found list was last brought up to date
+    Clock::time_point shownAt_;  // when the rows in view were last brought up to date
+    int countShown_ = 0;         // the count the found list last took while rows came
     Clock::time_point rateSince_;  // the rows taken since then measure the window's pace
     std::size_t takenSince_ = 0;
     std::unique_ptr<RowDeletion> deletion_;
     ULONGLONG findClickedAt_ = 0;  // the last click on "Find NOW"/"Stop" that was taken
+    ui::JobPause walkPause_;  // held while the found list takes its count
     ui::Worker worker_;  // after search_ and deletion_: its thread stops before they go
 };
 

@@ -103,6 +103,7 @@ void ListView::EndChange() {
 void ListView::Flush() {
     if (!stale_ || !window_) return;
     stale_ = false;
+    inView_.clear();
     const int count = rows_.Count();
     // The control keeps the selection and focus by position; put them back on their rows.
     auto setState = [this](int position, UINT state, UINT mask) {
@@ -155,6 +156,61 @@ void ListView::DeleteIf(const std::function<bool(int position)>& doomed) {
 
 void ListView::EndUpdate() {
     if (updating_ > 0 && --updating_ == 0 && stale_) PostMessageW(window_, FlushMessage(), 0, 0);
+}
+
+void ListView::RedrawInView() {
+    // The control shows the rows now at the positions in view, up to the count it knows.
+    const int known = static_cast<int>(SendMessageW(window_, LVM_GETITEMCOUNT, 0, 0));
+    const int top = std::max(static_cast<int>(SendMessageW(window_, LVM_GETTOPINDEX, 0, 0)), 0);
+    const int page = static_cast<int>(SendMessageW(window_, LVM_GETCOUNTPERPAGE, 0, 0));
+    std::vector<std::pair<std::wstring, bool>> inView;
+    for (int i = top; i < std::min({top + page + 1, known, rows_.Count()}); ++i)
+        inView.emplace_back(rows_.KeyAt(i), rows_.At(i).checked);
+    if (inView == inView_) return;
+    inView_ = std::move(inView);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+bool ListView::NeedsNoNewCount(UINT msg) {
+    switch (msg) {
+    case WM_NULL:
+    case WM_NOTIFY:  // from the header, also while the list is drawn
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PRINTCLIENT:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+    case WM_MOUSEHOVER:
+    case WM_MOUSELEAVE:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETOBJECT:
+    case WM_GETFONT:
+    case WM_GETDLGCODE:
+    case LVM_GETITEMCOUNT:
+    case LVM_GETITEMTEXTA:
+    case LVM_GETITEMTEXTW:
+    case LVM_GETITEMA:
+    case LVM_GETITEMW:
+    case LVM_GETITEMSTATE:
+    case LVM_GETNEXTITEM:
+    case LVM_GETSELECTEDCOUNT:
+    case LVM_GETTOPINDEX:
+    case LVM_GETCOUNTPERPAGE:
+    case LVM_GETITEMRECT:
+    case LVM_GETSUBITEMRECT:
+    case LVM_GETHEADER:
+    case LVM_GETCOLUMNA:
+    case LVM_GETCOLUMNW:
+    case LVM_GETCOLUMNWIDTH:
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ListView::Delete(int position) {
@@ -392,8 +448,9 @@ LRESULT ListView::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
         Flush();
         return 0;
     }
-    // Whatever the control is asked next, it answers from the rows as they are now.
-    if (stale_) Flush();
+    // Whatever the control is asked next, it answers from the rows as they are now;
+    // while updating, only what acts on it, not what reads it.
+    if (stale_ && !(updating_ && NeedsNoNewCount(msg))) Flush();
     // In virtual mode the control keeps no check marks: a program that sets one from
     // outside, as accessibility and automation tools do, sets it on the row.
     if (msg == LVM_SETITEMSTATE && options_.checkBoxes && lp &&

@@ -9,6 +9,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/Control.h"
@@ -67,10 +68,17 @@ public:
     // Brings the control up to date with the rows now, instead of at its next message.
     void Update() { Flush(); }
     // Between these the control is not brought up to date by itself after each change
-    // (under Wine a visible list takes tens of milliseconds to take a new count), only
-    // by Update, by EndUpdate, or when it is asked anything (a paint, a click).
+    // (under Wine a visible list takes tens of milliseconds to take a new count, and
+    // far longer while other threads keep the window system busy), only by Update, by
+    // EndUpdate, or when the user acts on it (a click, a key, a scroll). What only
+    // reads it (a paint, another program asking its count or a row's text) finds it
+    // as last brought up to date: programs that query it often cannot hold the window.
     void BeginUpdate() { ++updating_; }
     void EndUpdate();
+    // Redraws the rows in view from the rows as they are now, without telling the
+    // control a new count (the costly part under Wine: its scroll bars); nothing when
+    // the rows in view are those it last drew so.
+    void RedrawInView();
 
     // Whether the user may edit captions in place (the design's choice to begin with).
     void SetEditable(bool editable) { options_.editable = editable; }
@@ -99,6 +107,9 @@ private:
     // next handles a message or when the thread is idle, not once per row.
     void EndChange();
     void Flush();
+    // While updating: a message the control handles as well with the count it was last
+    // given: it draws, answers a question, follows the pointer or hears from its header.
+    static bool NeedsNoNewCount(UINT msg);
     void RedrawRow(int position);
     void ToggleCheck(int position);
     // LVM_SETITEMSTATE with the check mark's state image: the rows take it.
@@ -116,6 +127,8 @@ private:
     int focused_ = -1;           // belong on; otherwise the control's own
     int shownSelected_ = -1;     // what the control held before the change
     int shownFocused_ = -1;
+    // What RedrawInView last drew, by caption and check mark; emptied by every flush.
+    std::vector<std::pair<std::wstring, bool>> inView_;
     int editing_ = -1;        // the row whose caption is being edited in place
     int ensureVisible_ = -1;  // a row to scroll into view at the next flush
 };

@@ -959,4 +959,46 @@ TEST_F(FinderOnManyFiles, StopInTheMiddleOfADirectoryReturnsAtOnce) {
     std::printf("stop waited %llu ms with %d of %d rows listed\n", waited, listed, kFiles);
 }
 
+// Automation tools and screen readers ask windows their texts and counts often: while
+// rows come, the found list answers them as last shown, and ends complete and in order.
+TEST_F(FinderOnManyFiles, AListAskedItsCountAllTheTimeEndsCompleteAndInOrder) {
+    const HWND list = finder->ListView2.Handle(), button = finder->Button3.Handle();
+    std::atomic<bool> done{false}, finished{false};
+    std::atomic<int> answers{0}, mostAnswered{0};
+    std::thread asker([&] {
+        while (!done) {
+            DWORD_PTR count = 0, length = 0;
+            if (SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 60000, &count)) ++answers;
+            SendMessageTimeoutW(button, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length);
+            mostAnswered = std::max(mostAnswered.load(), static_cast<int>(count));
+            Sleep(2);
+        }
+        finished = true;
+    });
+    finder->Button3Click();
+    const bool ended = WaitForSearch(180000);
+    done = true;
+    while (!finished) {  // its last question waits for this thread
+        Pump();
+        Sleep(1);
+    }
+    asker.join();
+    ASSERT_TRUE(ended);
+    EXPECT_GT(answers, 0);
+    EXPECT_LE(mostAnswered, kFiles);
+    ASSERT_EQ(finder->ListView2.Count(), kFiles);
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), kFiles);
+    const std::string root = LowerAsciiLetters(many->Root());
+    for (int i = 0; i < kFiles; ++i) ASSERT_EQ(finder->ListView2.CaptionAt(i), root + LowerAsciiLetters(Name(i)));
+    // The control shows them so: the first, a middle and the last row, as it answers them.
+    for (int i : {0, kFiles / 2, kFiles - 1}) {
+        wchar_t text[MAX_PATH] = {};
+        LVITEMW item{};
+        item.pszText = text;
+        item.cchTextMax = MAX_PATH;
+        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+        EXPECT_EQ(Narrow(text), root + LowerAsciiLetters(Name(i))) << "row " << i;
+    }
+}
+
 }  // namespace
