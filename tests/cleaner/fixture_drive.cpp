@@ -70,6 +70,7 @@ std::string FixtureDrive::File(const std::string& relative, std::size_t bytes, D
 }
 
 bool FixtureDrive::Unix(const std::string& command) {
+    tree_.NoteUnixEntries();
     const std::string folder = UnixPathOf(tree_.Path());
     if (folder.empty() || folder.find('\'') != std::string::npos) return false;
     // The command ends by writing a file of its own, which the wait looks for.

@@ -227,7 +227,13 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
-    if (!removed_) RemoveTree(LongPath(path_));
+    if (removed_) return;
+    RemoveUnixLinks();
+    RemoveTree(LongPath(path_));
+}
+
+void TempTree::RemoveUnixLinks() {
+    if (unixEntries_ && UnderWine()) UnixScript("find . -type l -delete");
 }
 
 void TempTree::NumberedFiles(const std::string& directory, const std::string& prefix, int count,
@@ -297,6 +303,7 @@ bool MakeFromUnix(const std::string& tree, const std::string& unixRelative, cons
 
 bool TempTree::UnixScript(const std::string& script) {
     if (!UnderWine() || script.find('"') != std::string::npos) return false;
+    unixEntries_ = true;
     const std::string unixTree = UnixPathOf(path_);
     const std::string marker = path_ + ".done";
     if (unixTree.empty() || unixTree.find('\'') != std::string::npos) return false;
@@ -326,12 +333,19 @@ bool TempTree::RemoveThroughUnix() {
     return removed;
 }
 
-bool TempTree::UnixFile(const std::string& unixRelative) { return MakeFromUnix(path_, unixRelative, L"touch"); }
+bool TempTree::UnixFile(const std::string& unixRelative) {
+    unixEntries_ = true;
+    return MakeFromUnix(path_, unixRelative, L"touch");
+}
 
-bool TempTree::UnixDir(const std::string& unixRelative) { return MakeFromUnix(path_, unixRelative, L"mkdir"); }
+bool TempTree::UnixDir(const std::string& unixRelative) {
+    unixEntries_ = true;
+    return MakeFromUnix(path_, unixRelative, L"mkdir");
+}
 
 bool TempTree::Remove() {
     removed_ = true;
+    RemoveUnixLinks();
     return RemoveTree(LongPath(path_));
 }
 

@@ -44,9 +44,17 @@ public:
     // included. False when anything could not be removed.
     bool Remove();
 
+    // Entries were made in the folder from the Unix side (the helpers above say so
+    // themselves): removal then first takes every symbolic link away from there, as
+    // the platform's calls under Wine would delete a file link's target instead.
+    void NoteUnixEntries() { unixEntries_ = true; }
+
 private:
+    void RemoveUnixLinks();
+
     std::string path_;
     bool removed_ = false;
+    bool unixEntries_ = false;
 };
 
 // Makes a directory link at link (which must not exist) that leads to target, both

@@ -1018,4 +1018,22 @@ TEST_F(DeepTree, TheParallelWalkGoesToTheBottomWithTheCallerOnASmallStack) {
     EXPECT_EQ(parallel.order, serial.order);  // a chain: one directory at a time, in order
 }
 
+// The fixtures' own removal: a file link made on the Unix side goes as a link, and
+// the file it leads to, outside the tree, stays.
+TEST(TempTreeRemoval, TakesAFileLinkAwayAndLeavesItsTarget) {
+    if (!UnderWine()) GTEST_SKIP() << "file links are made on Wine's Unix side";
+    TempTree outside;
+    const std::string target = outside.File("keep.doc");
+    const std::string unixTarget = UnixPathOf(target);
+    ASSERT_FALSE(unixTarget.empty());
+    ASSERT_EQ(unixTarget.find('\''), std::string::npos);
+    TempTree tree;
+    tree.Dir("sub");
+    ASSERT_TRUE(tree.UnixScript("ln -s '" + unixTarget + "' link.tmp && ln -s '" + unixTarget + "' sub/deep.tmp"));
+    ASSERT_NE(GetFileAttributesW(LongPath(tree.Path() + "\\link.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(tree.Remove());
+    EXPECT_EQ(GetFileAttributesW(LongPath(tree.Path()).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(LongPath(target).c_str()), INVALID_FILE_ATTRIBUTES) << "the link's target went too";
+}
+
 }  // namespace
