@@ -326,23 +326,29 @@ void Form::AddControl(Control* control) { controls_.push_back(control); }
 
 void Form::RemoveControl(Control* control) { std::erase(controls_, control); }
 
-void Form::AddTooltip(HWND tooltip) {
-    tooltips_.push_back(tooltip);
+HWND Form::Tooltip() {
+    if (tooltip_ && IsWindow(tooltip_)) return tooltip_;
+    // Shown while the pointer rests on a tool, also while the form is not the active window.
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                               Application::Get().Instance(), nullptr);
     UpdateTooltips();
+    return tooltip_;
 }
 
 void Form::UpdateTooltips() {
-    std::erase_if(tooltips_, [](HWND tooltip) { return !IsWindow(tooltip); });
+    if (!tooltip_ || !IsWindow(tooltip_)) {
+        tooltip_ = nullptr;
+        return;
+    }
     // The system's tooltip font is for its own dpi; a form on a monitor of another
-    // scale gives its tooltips the font for that scale.
+    // scale gives its tooltip the font for that scale.
     if (dpi_ != SystemDpi() || tooltipFont_) {
         const LOGFONTW font = StatusFont(dpi_);
         tooltipFont_.Reset(CreateFontIndirectW(&font));
     }
-    for (HWND tooltip : tooltips_) {
-        SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, Scale(kTooltipWidth));
-        if (tooltipFont_) SendMessageW(tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(tooltipFont_.Get()), FALSE);
-    }
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(kTooltipWidth));
+    if (tooltipFont_) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(tooltipFont_.Get()), FALSE);
 }
 
 void Form::ChangeDpi(int dpi, const RECT& suggested) {

@@ -107,11 +107,14 @@ public:
     // Kit-internal: a caption changed; its control takes the width the caption needs.
     void FitCaption(Control& control);
 
-    // Kit-internal: controls and tooltips register while they live, so a change of
-    // dpi reaches every one of them.
+    // Kit-internal: controls register while they live, so a change of dpi reaches
+    // every one of them.
     void AddControl(Control* control);
     void RemoveControl(Control* control);
-    void AddTooltip(HWND tooltip);
+    // Kit-internal: the form's one tooltip window, made at the first hint and shared
+    // by the hints of all its controls (a top-level window each cost several ms at
+    // start-up under Wine). Its width and font follow the form's dpi; it goes with the form.
+    HWND Tooltip();
 
     // Kit-internal: timers register with the form that dispatches their ticks.
     UINT_PTR AddTimer(Timer* timer);
@@ -158,7 +161,7 @@ private:
     int clientWidth_, clientHeight_;  // the design's, at 96 dpi
     int dpi_ = 96;
     std::vector<Control*> controls_;  // in creation order
-    std::vector<HWND> tooltips_;
+    HWND tooltip_ = nullptr;
     UniqueFont tooltipFont_;  // only where the form's dpi is not the system's
     bool arranged_ = false;
     Position position_;

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "system/Text.h"
-#include "ui/Application.h"
 #include "ui/Form.h"
 
 namespace ui {
@@ -18,15 +17,12 @@ void Hint::Set(Form& owner, HWND tool, const std::string& text) {
     info.hwnd = owner.Handle();
     info.uId = reinterpret_cast<UINT_PTR>(tool);
     info.lpszText = wide.data();
-    if (tooltip_) {
-        SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    const HWND tooltip = owner.Tooltip();
+    if (tooltip && tooltip == tooltip_) {
+        SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
         return;
     }
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner.Handle(), nullptr,
-                               Application::Get().Instance(), nullptr);
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    owner.AddTooltip(tooltip_);  // its width and font follow the form's dpi
+    if (SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info))) tooltip_ = tooltip;
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 // A tooltip for one control, shown while the pointer rests on it, also while its
-// form is not the active window. The tooltip window is owned by the form and goes with it.
+// form is not the active window. The control is one tool of its form's tooltip
+// window (Form::Tooltip), which every hint of the form shares and which goes with the form.
 #pragma once
 #include <windows.h>
 
@@ -15,12 +16,12 @@ inline constexpr int kTooltipWidth = 400;
 class Hint {
 public:
     const std::string& Text() const { return text_; }
-    // Creates the tooltip on first use; later calls change its text.
+    // Makes the control a tool of the form's tooltip on first use; later calls change its text.
     void Set(Form& owner, HWND tool, const std::string& text);
 
 private:
     std::string text_;
-    HWND tooltip_ = nullptr;
+    HWND tooltip_ = nullptr;  // the tooltip that holds the tool
 };
 
 }  // namespace ui

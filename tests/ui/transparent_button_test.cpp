@@ -1,10 +1,12 @@
 // The glyph button: its window text, and the keyboard and mouse with and without a tab stop.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
@@ -16,6 +18,27 @@
 namespace {
 
 using e2e::Pump;
+
+// The tooltip windows owned by a form.
+std::vector<HWND> TooltipsOf(HWND form) {
+    std::vector<HWND> tips;
+    for (HWND w : e2e::ProcessWindows(GetCurrentProcessId()))
+        if (e2e::ClassOf(w) == TOOLTIPS_CLASSA && GetWindow(w, GW_OWNER) == form) tips.push_back(w);
+    return tips;
+}
+
+// The text a tooltip holds for one tool of `form`; "(none)" when it holds no such tool.
+std::wstring ToolText(HWND tip, HWND form, HWND tool) {
+    wchar_t text[512] = {};
+    TOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = form;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    if (!SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) return L"(none)";
+    info.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
 
 class GlyphForm : public ui::Form {
 public:
@@ -127,6 +150,68 @@ TEST_F(TransparentButtonTest, SpaceClicksWhenLetGoEnterAtOnceAndAHeldSpaceLeftBe
     for (WORD key : {WORD('A'), WORD(VK_ESCAPE), WORD(VK_F2)}) Press(key);
     EXPECT_EQ(form->secondClicks, 0);
     EXPECT_TRUE(form->Visible());
+}
+
+// Every hint of a form is a tool of the form's one tooltip, each with its own text;
+// setting a hint again changes its text and adds no tool.
+TEST_F(TransparentButtonTest, TheHintsOfAFormAreToolsOfItsOneTooltip) {
+    EXPECT_TRUE(TooltipsOf(form->Handle()).empty()) << "a tooltip before any hint";
+    const struct {
+        ui::TransparentButton* button;
+        const char* hint;
+        const wchar_t* text;
+    } cases[] = {
+        {&form->First, "***Optimize NOW***", L"***Optimize NOW***"},
+        {&form->Untabbed, "Options:\r\n- DuzIvirarodu", L"Options:\r\n- DuzIvirarodu"},
+        {&form->Second, " VeroZuveReruzera", L" VeroZuveReruzera"},
+    };
+    for (const auto& c : cases) c.button->SetHint(c.hint);
+    std::vector<HWND> tips = TooltipsOf(form->Handle());
+    ASSERT_EQ(tips.size(), 1u);
+    const HWND tip = tips[0];
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 3);
+    for (const auto& c : cases) EXPECT_EQ(ToolText(tip, form->Handle(), c.button->Handle()), c.text) << c.hint;
+    EXPECT_EQ(ToolText(tip, form->Handle(), form->Button1.Handle()), L"(none)");
+
+    form->Untabbed.SetHint("Close Manager");
+    tips = TooltipsOf(form->Handle());
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0], tip);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 3);
+    EXPECT_EQ(ToolText(tip, form->Handle(), form->Untabbed.Handle()), L"Close Manager");
+    EXPECT_EQ(ToolText(tip, form->Handle(), form->First.Handle()), L"***Optimize NOW***");
+    EXPECT_EQ(ToolText(tip, form->Handle(), form->Second.Handle()), L" VeroZuveReruzera");
+}
+
+// The shared tooltip shows the hint of the button the pointer rests on, one after the other.
+TEST_F(TransparentButtonTest, TheSharedTooltipShowsTheHintOfTheButtonUnderThePointer) {
+    form->First.SetHint("***Optimize NOW***");
+    form->Second.SetHint("Close Manager");
+    const std::vector<HWND> tips = TooltipsOf(form->Handle());
+    ASSERT_EQ(tips.size(), 1u);
+    const HWND tip = tips[0];
+    for (const ui::TransparentButton* button : {&form->Second, &form->First}) {
+        RECT r;
+        GetWindowRect(button->Handle(), &r);
+        ASSERT_TRUE(e2e::MovePointer((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        TOOLINFOW current{};
+        bool shown = false;
+        for (int i = 0; i < 100 && !shown; ++i) {
+            Pump(30);
+            current = {};
+            current.cbSize = sizeof current;
+            shown = IsWindowVisible(tip) && SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&current)) &&
+                    current.uId == reinterpret_cast<UINT_PTR>(button->Handle());
+        }
+        EXPECT_TRUE(shown) << button->Hint();
+        wchar_t text[128] = {};
+        GetWindowTextW(tip, text, 128);
+        if (!text[0]) {
+            current.lpszText = text;
+            SendMessageW(tip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&current));
+        }
+        EXPECT_EQ(std::wstring(text), std::wstring(button->Hint().begin(), button->Hint().end()));
+    }
 }
 
 }  // namespace
