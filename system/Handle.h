@@ -91,6 +91,8 @@ using UniqueLibrary = Owned<LibraryTraits>;
 class ScreenDC {
 public:
     explicit ScreenDC(HWND w = nullptr) : w_(w), dc_(GetDC(w)) {}
+    // With GetDCEx's flags, e.g. DCX_CACHE for the whole window, its controls included.
+    ScreenDC(HWND w, DWORD flags) : w_(w), dc_(GetDCEx(w, nullptr, flags)) {}
     ScreenDC(const ScreenDC&) = delete;
     ScreenDC& operator=(const ScreenDC&) = delete;
     ~ScreenDC() { if (dc_) ReleaseDC(w_, dc_); }

@@ -178,13 +178,10 @@ void Form::ShowDrawn(int left, int top) {
     // own painting that follows draws the same pixels.
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     shownOnce_ = true;
-    const HDC whole = GetDCEx(Handle(), nullptr, DCX_CACHE);  // not clipped to leave out the controls
-    if (!whole) return;
-    {
-        Selected selected(picture.Get(), bitmap.Get());
-        BitBlt(whole, 0, 0, client.right, client.bottom, picture.Get(), 0, 0, SRCCOPY);
-    }
-    ReleaseDC(Handle(), whole);
+    const ScreenDC whole(Handle(), DCX_CACHE);  // not clipped to leave out the controls
+    if (!whole.Get()) return;
+    Selected selected(picture.Get(), bitmap.Get());
+    BitBlt(whole.Get(), 0, 0, client.right, client.bottom, picture.Get(), 0, 0, SRCCOPY);
 }
 
 void Form::DrawWhole(HDC dc) const {

@@ -123,6 +123,8 @@ HWND ButtonAt(HWND palette, palette::Button place) {
 
 // Tab until the button has the focus; false when a round of the palette never reaches it.
 bool TabTo(HWND palette, HWND button) {
+    // Keys pressed before the activation has set the focus would land on no button.
+    e2e::WaitUntil([&] { return IsChild(palette, FocusOf(palette).hwndFocus) != FALSE; }, 3000);
     for (int i = 0; i < 6; ++i) {
         if (FocusOf(palette).hwndFocus == button) return true;
         e2e::PressKey(VK_TAB);
@@ -139,8 +141,11 @@ TEST_F(PaletteE2E, OpenedByAClickItHasTheKeyboardTabReachesEveryButtonAndEnterOp
     ASSERT_TRUE(e2e::WaitUntil([&] { return FocusOf(palette).hwndActive == palette; }, 3000));
     const std::vector<HWND> buttons = e2e::Children(palette, "TTransparentButton");
     ASSERT_EQ(buttons.size(), 5u);
-    // The focus is on one of its buttons, never on the clock.
-    EXPECT_NE(std::find(buttons.begin(), buttons.end(), FocusOf(palette).hwndFocus), buttons.end());
+    // The focus comes to one of its buttons, never to the clock. The palette is active a
+    // moment before its activation handler has set the focus, so that is waited for.
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] { return std::find(buttons.begin(), buttons.end(), FocusOf(palette).hwndFocus) != buttons.end(); },
+        3000));
     EXPECT_NE(FocusOf(palette).hwndFocus, clock);
 
     // Tab goes round all five.
