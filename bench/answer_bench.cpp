@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "cleaner/Finder1.h"
+#include "cleaner/CleanerWindow.h"
 #include "ui/Application.h"
 
 // This tree's own, whichever sources are benchmarked.
@@ -252,7 +252,7 @@ void PumpFor(double ms) {
 }
 
 // Pumps until the buttons read as when nothing runs.
-void PumpUntilIdle(TFinder& finder) {
+void PumpUntilIdle(CleanerWindow& finder) {
     while (Text(finder.Button3.Handle()) != "Find NOW" || Text(finder.Button4.Handle()) != "Delete ALL" ||
            !IsWindowEnabled(finder.Button3.Handle()) || !IsWindowEnabled(finder.Button4.Handle())) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
@@ -261,7 +261,7 @@ void PumpUntilIdle(TFinder& finder) {
     ui::Application::Get().ProcessMessages();
 }
 
-void SetMask(TFinder& finder, const std::string& mask, char drive) {
+void SetMask(CleanerWindow& finder, const std::string& mask, char drive) {
     while (finder.ListView1.Count() > 0) finder.ListView1.Delete(0);
     finder.ListView1.Add(mask);
     finder.DriveComboBox1.SetDrive(drive);
@@ -269,7 +269,7 @@ void SetMask(TFinder& finder, const std::string& mask, char drive) {
 }
 
 // "Find NOW" to its end; the time from the click to the last row drawn.
-double FindNow(TFinder& finder) {
+double FindNow(CleanerWindow& finder) {
     const double start = NowMs();
     SendMessageW(finder.Button3.Handle(), BM_CLICK, 0, 0);
     PumpUntilIdle(finder);
@@ -278,7 +278,7 @@ double FindNow(TFinder& finder) {
 }
 
 // The found list in lstrcmpW order, as the kit keeps it.
-bool InOrder(TFinder& finder) {
+bool InOrder(CleanerWindow& finder) {
     std::wstring previous;
     for (int i = 0; i < finder.ListView2.Count(); ++i) {
         const std::string caption = finder.ListView2.CaptionAt(i);
@@ -289,7 +289,7 @@ bool InOrder(TFinder& finder) {
     return true;
 }
 
-int Find(TFinder& finder, int queryMs) {
+int Find(CleanerWindow& finder, int queryMs) {
     Querier querier(finder.Button3.Handle(), finder.ListView2.Handle(), queryMs);
     AnswerProbe probe(finder.Handle());
     const double took = FindNow(finder);
@@ -300,7 +300,7 @@ int Find(TFinder& finder, int queryMs) {
     return 0;
 }
 
-int Stop(TFinder& finder, const std::string& delays) {
+int Stop(CleanerWindow& finder, const std::string& delays) {
     std::vector<double> waits;
     std::string listed, answers;
     for (size_t at = 0; at < delays.size();) {
@@ -338,7 +338,7 @@ int Stop(TFinder& finder, const std::string& delays) {
     return 0;
 }
 
-int Delete(TFinder& finder, char drive, const std::string& marker, int queryMs) {
+int Delete(CleanerWindow& finder, char drive, const std::string& marker, int queryMs) {
     const std::string markerPath = std::string(1, drive) + ":\\" + marker;
     if (GetFileAttributesA(markerPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::fprintf(stderr, "%s is missing: %c: is not the benchmark's folder\n", markerPath.c_str(), drive);
@@ -384,7 +384,7 @@ int main(int argc, char** argv) {
     const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[2][0])));
     ui::Application::Get().Initialize("Tockmere");
     BoxAnswerer boxes;
-    TFinder finder;
+    CleanerWindow finder;
     finder.Show();
     if (!finder.DriveComboBox1.SetDrive(drive)) {
         std::fprintf(stderr, "drive %c: is not listed in the drive box\n", drive);

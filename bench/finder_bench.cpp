@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaner/Finder1.h"
+#include "cleaner/CleanerWindow.h"
 #include "walk/Walk.h"
 #include "system/Handle.h"
 #include "ui/Application.h"
@@ -45,7 +45,7 @@ long long Bare(const std::string& directory) {
 const std::vector<std::string> kMasks = {"file07.*", "*.tmp", "*.bak", "~*",     "*.old",
                                          "*.chk",    "*.log", "*.$$$", "*.gid", "thumbs.db"};
 
-double FindNow(TFinder& finder, size_t masks, char drive, int& rows) {
+double FindNow(CleanerWindow& finder, size_t masks, char drive, int& rows) {
     while (finder.ListView1.Count() > 0) finder.ListView1.Delete(0);
     for (size_t i = 0; i < masks; ++i) finder.ListView1.Add(kMasks[i]);
     finder.DriveComboBox1.SetDrive(drive);
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
 
     ui::Application::Get().Initialize("Tockmere");
-    TFinder finder;
+    CleanerWindow finder;
     finder.Show();
     if (!finder.DriveComboBox1.SetDrive(drive)) {
         std::fprintf(stderr, "drive %c: is not listed in the drive box\n", drive);

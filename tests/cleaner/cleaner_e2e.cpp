@@ -15,7 +15,7 @@
 #include "cleaner/RowCheck.h"
 #include "system/Handle.h"
 #include "tests/cleaner/fixture_drive.h"
-#include "tests/clock/PaletteDriver.h"
+#include "tests/app/PaletteDriver.h"
 #include "tests/e2e/Driver.h"
 
 namespace {

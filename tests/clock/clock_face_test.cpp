@@ -3,7 +3,7 @@
 #include <string>
 
 #include "clock/ClockFace.h"
-#include "clock/Unit1.h"
+#include "clock/ClockWindow.h"
 
 namespace {
 

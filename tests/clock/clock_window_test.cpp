@@ -6,8 +6,8 @@
 
 #include "system/ProgramDir.h"
 #include "system/Registry.h"
-#include "clock/Unit1.h"
-#include "clock/manager1.h"
+#include "clock/ClockWindow.h"
+#include "app/Palette.h"
 #include "tests/e2e/Driver.h"
 #include "ui/Application.h"
 
@@ -26,73 +26,73 @@ void SetRunOnceValue(const std::string& text) {
     r.WriteString(kAutostartValue, text);
 }
 
-class ClockWindow : public ::testing::Test {
+class ClockWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Application::Get().Initialize("Tockmere");
-        ui::Application::Get().CreateForm(Form1);
-        ui::Application::Get().CreateForm(Manager);
+        ui::Application::Get().CreateForm(clockWindow);
+        ui::Application::Get().CreateForm(paletteWindow);
     }
     void TearDown() override { ui::Application::Get().Reset(); }
 };
 
-TEST_F(ClockWindow, StartsOutOfSightHiddenAndTopmost) {
-    EXPECT_EQ(Form1->Caption(), "Tockmere");
-    EXPECT_FALSE(Form1->Visible());
-    EXPECT_EQ(Form1->Left(), -136);
-    EXPECT_EQ(Form1->Top(), 0);
+TEST_F(ClockWindowTest, StartsOutOfSightHiddenAndTopmost) {
+    EXPECT_EQ(clockWindow->Caption(), "Tockmere");
+    EXPECT_FALSE(clockWindow->Visible());
+    EXPECT_EQ(clockWindow->Left(), -136);
+    EXPECT_EQ(clockWindow->Top(), 0);
     RECT client;
-    GetClientRect(Form1->Handle(), &client);
+    GetClientRect(clockWindow->Handle(), &client);
     EXPECT_EQ(client.right, 128);
     EXPECT_EQ(client.bottom, 28);
-    EXPECT_EQ(Form1->Width(), 128);  // no frame, no title bar
-    EXPECT_EQ(Form1->Height(), 28);
-    const LONG ex = GetWindowLongA(Form1->Handle(), GWL_EXSTYLE);
+    EXPECT_EQ(clockWindow->Width(), 128);  // no frame, no title bar
+    EXPECT_EQ(clockWindow->Height(), 28);
+    const LONG ex = GetWindowLongA(clockWindow->Handle(), GWL_EXSTYLE);
     EXPECT_TRUE(ex & WS_EX_TOPMOST);
-    for (ui::Image* slot : {&Form1->Hour1, &Form1->Hour2, &Form1->Min1, &Form1->Min2, &Form1->Sec1, &Form1->Sec2})
+    for (ui::Image* slot : {&clockWindow->HourTens, &clockWindow->HourUnits, &clockWindow->MinuteTens, &clockWindow->MinuteUnits, &clockWindow->SecondTens, &clockWindow->SecondUnits})
         EXPECT_NE(slot->Picture(), nullptr);
-    EXPECT_NE(Form1->Ram1.Glyph(), nullptr);
-    EXPECT_EQ(Form1->Ram1.Hint(),
+    EXPECT_NE(clockWindow->MemoryDisc.Glyph(), nullptr);
+    EXPECT_EQ(clockWindow->MemoryDisc.Hint(),
               "Options:\r\n- DuzIvirarodu\r\n- VozaZuzoRavir\r\n- ZuzaRiz Evuduraz Odudov\r\n- VeroZuveReruzera");
 }
 
-TEST_F(ClockWindow, HasNoTaskbarButton) {
+TEST_F(ClockWindowTest, HasNoTaskbarButton) {
     // A top-level window gets a button when it is unowned or has WS_EX_APPWINDOW; the
     // owner, the application window, is never shown and is a tool window.
     HWND app = ui::Application::Get().Handle();
-    EXPECT_EQ(GetWindow(Form1->Handle(), GW_OWNER), app);
-    EXPECT_FALSE(GetWindowLongA(Form1->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_EQ(GetWindow(clockWindow->Handle(), GW_OWNER), app);
+    EXPECT_FALSE(GetWindowLongA(clockWindow->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
     const LONG appEx = GetWindowLongA(app, GWL_EXSTYLE);
     EXPECT_TRUE(appEx & WS_EX_TOOLWINDOW);
     EXPECT_FALSE(appEx & WS_EX_APPWINDOW);
     EXPECT_FALSE(IsWindowVisible(app));
 }
 
-TEST_F(ClockWindow, WritesAutostartAtCreationAndAtEveryIndicatorClick) {
+TEST_F(ClockWindowTest, WritesAutostartAtCreationAndAtEveryIndicatorClick) {
     const std::string expected = "\"" + ProgramFile() + "\"";
     EXPECT_EQ(RunOnceValue(), expected);
     SetRunOnceValue("something else");
-    Form1->Ram1Click();
+    clockWindow->OpenPalette();
     EXPECT_EQ(RunOnceValue(), expected);
-    EXPECT_TRUE(Manager->Visible());
+    EXPECT_TRUE(paletteWindow->Visible());
     SetRunOnceValue("again");
-    Form1->Ram1Click();  // palette already open: written again, palette stays
+    clockWindow->OpenPalette();  // palette already open: written again, palette stays
     EXPECT_EQ(RunOnceValue(), expected);
-    EXPECT_TRUE(Manager->Visible());
+    EXPECT_TRUE(paletteWindow->Visible());
 }
 
-TEST_F(ClockWindow, RefreshDrawsOnlyWhileVisible) {
-    Form1->ShownSec = 99;  // no second equals it, so a drawing would change it
-    Form1->Timer1Timer();
-    EXPECT_EQ(Form1->ShownSec, 99);
-    Form1->Show(false);
-    Form1->Timer1Timer();
-    EXPECT_GE(Form1->ShownSec, 0);
-    EXPECT_LE(Form1->ShownSec, 59);
+TEST_F(ClockWindowTest, RefreshDrawsOnlyWhileVisible) {
+    clockWindow->ShownSecond = 99;  // no second equals it, so a drawing would change it
+    clockWindow->OnRefreshTimer();
+    EXPECT_EQ(clockWindow->ShownSecond, 99);
+    clockWindow->Show(false);
+    clockWindow->OnRefreshTimer();
+    EXPECT_GE(clockWindow->ShownSecond, 0);
+    EXPECT_LE(clockWindow->ShownSecond, 59);
 }
 
-TEST_F(ClockWindow, TrayIconIsAddedAndComesBackAfterAShellRestart) {
-    HWND clock = Form1->Handle();
+TEST_F(ClockWindowTest, TrayIconIsAddedAndComesBackAfterAShellRestart) {
+    HWND clock = clockWindow->Handle();
     EXPECT_TRUE(TrayIconExists(clock));
     NOTIFYICONDATAA d{};
     d.cbSize = NOTIFYICONDATAA_V1_SIZE;
@@ -103,7 +103,7 @@ TEST_F(ClockWindow, TrayIconIsAddedAndComesBackAfterAShellRestart) {
     EXPECT_TRUE(TrayIconExists(clock));
 }
 
-TEST_F(ClockWindow, TheTrayTipIsTheCaptionInUtf16CutToWholeCharacters) {
+TEST_F(ClockWindowTest, TheTrayTipIsTheCaptionInUtf16CutToWholeCharacters) {
     struct Case {
         std::string caption;
         std::wstring tip;
@@ -115,20 +115,20 @@ TEST_F(ClockWindow, TheTrayTipIsTheCaptionInUtf16CutToWholeCharacters) {
         {std::string(70, 'y'), std::wstring(63, L'y')},
     };
     for (const Case& c : cases) {
-        Form1->HideTray();
-        Form1->SetCaption(c.caption);
-        Form1->ShowTray();
-        EXPECT_EQ(std::wstring(Form1->Tray.Data().szTip), c.tip) << c.caption;
-        EXPECT_TRUE(TrayIconExists(Form1->Handle())) << c.caption;
+        clockWindow->RemoveTrayIcon();
+        clockWindow->SetCaption(c.caption);
+        clockWindow->AddTrayIcon();
+        EXPECT_EQ(std::wstring(clockWindow->Tray.Data().szTip), c.tip) << c.caption;
+        EXPECT_TRUE(TrayIconExists(clockWindow->Handle())) << c.caption;
     }
-    EXPECT_EQ(Form1->Tray.Data().cbSize, sizeof(NOTIFYICONDATAW));
+    EXPECT_EQ(clockWindow->Tray.Data().cbSize, sizeof(NOTIFYICONDATAW));
 }
 
-TEST_F(ClockWindow, ClosingAToolOnlyHidesIt) {
-    Manager->Show();
-    SendMessageA(Manager->Handle(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(Manager->Visible());
-    EXPECT_TRUE(IsWindow(Manager->Handle()));
+TEST_F(ClockWindowTest, ClosingAToolOnlyHidesIt) {
+    paletteWindow->Show();
+    SendMessageA(paletteWindow->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(paletteWindow->Visible());
+    EXPECT_TRUE(IsWindow(paletteWindow->Handle()));
     EXPECT_FALSE(ui::Application::Get().Terminated());
 }
 
@@ -141,14 +141,14 @@ struct Ending {
 };
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
-class ProgramEnd : public ClockWindow, public ::testing::WithParamInterface<Ending> {};
+class ProgramEnd : public ClockWindowTest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(ProgramEnd, RemovesTheTrayIconBeforeTheWindowGoes) {
-    HWND clock = Form1->Handle();
+    HWND clock = clockWindow->Handle();
     ASSERT_TRUE(TrayIconExists(clock));
     bool windowStillThere = false, iconGone = false;
-    auto hideTray = Form1->OnDestroy;
-    Form1->OnDestroy = [&] {
+    auto hideTray = clockWindow->OnDestroy;
+    clockWindow->OnDestroy = [&] {
         hideTray();
         windowStillThere = IsWindow(clock);
         iconGone = !TrayIconExists(clock);

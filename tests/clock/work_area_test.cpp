@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "autorun/RegView.h"
-#include "cleaner/Finder1.h"
-#include "clock/Unit1.h"
-#include "clock/WindowSet.h"
-#include "clock/manager1.h"
-#include "memory/Ram.h"
-#include "planner/plan.h"
+#include "autorun/AutorunWindow.h"
+#include "cleaner/CleanerWindow.h"
+#include "clock/ClockWindow.h"
+#include "app/WindowSet.h"
+#include "app/Palette.h"
+#include "memory/MonitorWindow.h"
+#include "planner/PlannerWindow.h"
 #include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
 
@@ -27,7 +27,7 @@ struct Named {
 };
 
 std::vector<Named> Windows() {
-    return {{"palette", Manager}, {"planner", Offer1}, {"monitor", Ram1}, {"cleaner", Finder}, {"autorun", RegForm}};
+    return {{"palette", paletteWindow}, {"planner", plannerWindow}, {"monitor", monitorWindow}, {"cleaner", cleanerWindow}, {"autorun", autorunWindow}};
 }
 
 RECT WorkAreaOf(HWND window) {
@@ -68,9 +68,9 @@ class WorkArea : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Application::Get().Initialize("Tockmere");
-        CreateWindowSet();
+        MakeWindowSet();
         if (const char* given = std::getenv("TOCKMERE_EXPECT_DPI")) {
-            ASSERT_EQ(Offer1->Dpi(), std::atoi(given)) << "the prefix's scale did not take";
+            ASSERT_EQ(plannerWindow->Dpi(), std::atoi(given)) << "the prefix's scale did not take";
         }
     }
     void TearDown() override { ui::Application::Get().Reset(); }
@@ -120,11 +120,11 @@ TEST_F(WorkArea, AWindowLeftPartlyOffTheWorkAreaComesBackOnIt) {
 }
 
 TEST_F(WorkArea, TheClockKeepsItsPlaceBeyondTheLeftEdge) {
-    Form1->Show(false);  // as the program shows it at the start of its loop
-    EXPECT_TRUE(Form1->Visible());
-    EXPECT_EQ(Form1->Left(), Form1->Scale(kOutLeft));
-    EXPECT_EQ(Form1->Top(), 0);
-    Form1->Hide();
+    clockWindow->Show(false);  // as the program shows it at the start of its loop
+    EXPECT_TRUE(clockWindow->Visible());
+    EXPECT_EQ(clockWindow->Left(), clockWindow->Scale(kOutLeft));
+    EXPECT_EQ(clockWindow->Top(), 0);
+    clockWindow->Hide();
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "system/Handle.h"
-#include "tests/clock/PaletteDriver.h"
+#include "tests/app/PaletteDriver.h"
 #include "tests/e2e/Driver.h"
 
 namespace {
@@ -231,7 +231,7 @@ TEST_F(UnicodeFolderE2E, StartsFindsItsFilesRegistersItsTruePathAndStartsMemswee
     EXPECT_TRUE(e2e::WaitUntil(shown, 5000)) << "the viewer does not show the autostart value as it is";
 
     // The monitor's chip button starts the Memsweep.exe beside the program.
-    HWND monitor = OpenTool(program, "TRam1", palette::Monitor);
+    HWND monitor = OpenTool(program, "TRam1", palette::MonitorWindowTest);
     ASSERT_NE(monitor, nullptr);
     const std::vector<HWND> chips = e2e::Children(monitor, "TTransparentButton");
     ASSERT_EQ(chips.size(), 1u);

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "autorun/RegView.h"
-#include "cleaner/Finder1.h"
-#include "clock/Unit1.h"
-#include "clock/WindowSet.h"
-#include "clock/manager1.h"
-#include "memory/Ram.h"
-#include "planner/plan.h"
+#include "autorun/AutorunWindow.h"
+#include "cleaner/CleanerWindow.h"
+#include "clock/ClockWindow.h"
+#include "app/WindowSet.h"
+#include "app/Palette.h"
+#include "memory/MonitorWindow.h"
+#include "planner/PlannerWindow.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
 #include "tests/layout/Captions.h"
@@ -102,46 +102,46 @@ ControlCase Plain(const char* name, ui::Control& c, Sizing sizing = Sizing::Desi
 
 std::vector<FormCase> Forms() {
     return {
-        {"clock", Form1, 128, 28,
-         {Plain("Ram1", Form1->Ram1), Plain("Hour1", Form1->Hour1), Plain("Hour2", Form1->Hour2),
-          Plain("Min1", Form1->Min1), Plain("Min2", Form1->Min2), Plain("Sec1", Form1->Sec1),
-          Plain("Sec2", Form1->Sec2)}},
-        {"palette", Manager, 200, 80,
-         {Plain("Image1", Manager->Image1), Plain("TransparentButton1", Manager->TransparentButton1),
-          Plain("Button1", Manager->Button1), Plain("Button2", Manager->Button2), Plain("Button3", Manager->Button3),
-          Plain("Button4", Manager->Button4)}},
-        {"autorun viewer", RegForm, 454, 241,
-         {Plain("ListView1", RegForm->ListView1), Plain("Bevel1", RegForm->Bevel1),
-          Captioned("RadioButton1", RegForm->RadioButton1), Captioned("RadioButton2", RegForm->RadioButton2),
-          Captioned("RadioButton3", RegForm->RadioButton3), Captioned("RadioButton4", RegForm->RadioButton4)}},
-        {"disk cleaner", Finder, 538, 199,
-         {Plain("ListView1", Finder->ListView1), Plain("ListView2", Finder->ListView2),
-          Captioned("Button1", Finder->Button1, TextKind::Centered),
-          Captioned("Button2", Finder->Button2, TextKind::Centered),
-          Captioned("Button3", Finder->Button3, TextKind::Centered),
-          Plain("DriveComboBox1", Finder->DriveComboBox1, Sizing::PlatformHeight),
-          Captioned("Button4", Finder->Button4, TextKind::Centered),
-          Captioned("Button5", Finder->Button5, TextKind::Centered),
-          Captioned("Button6", Finder->Button6, TextKind::Centered),
-          Captioned("Button7", Finder->Button7, TextKind::Centered)}},
-        {"memory monitor", Ram1, 320, 186,
-         {Plain("TransparentButton1", Ram1->TransparentButton1), Plain("Bevel1", Ram1->Bevel1),
-          Plain("PaintBox1", Ram1->PaintBox1), Captioned("GroupBox1", Ram1->GroupBox1),
-          Label("laRam_", Ram1->laRam_), Label("laFreeRam_", Ram1->laFreeRam_), Captioned("Group1", Ram1->Group1),
-          Label("laPF_", Ram1->laPF_), Label("laPFFree_", Ram1->laPFFree_),
-          Captioned("RadioButton1", Ram1->RadioButton1), Captioned("RadioButton2", Ram1->RadioButton2),
-          Captioned("RadioButton3", Ram1->RadioButton3)}},
-        {"shutdown planner", Offer1, 513, 181,
-         {Plain("Bevel2", Offer1->Bevel2), Plain("Bevel1", Offer1->Bevel1), Label("Label2", Offer1->Label2),
-          Label("Label3", Offer1->Label3), Label("Label1", Offer1->Label1), Plain("ListView1", Offer1->ListView1),
-          Captioned("Button1", Offer1->Button1, TextKind::Centered),
-          Plain("SpinEdit1", Offer1->SpinEdit1, Sizing::SpinPair),
-          Captioned("RadioButton1", Offer1->RadioButton1), Captioned("RadioButton2", Offer1->RadioButton2),
-          Captioned("CheckBox1", Offer1->CheckBox1), Captioned("RadioButton3", Offer1->RadioButton3),
-          Captioned("Button2", Offer1->Button2, TextKind::Centered),
-          Captioned("Time1", Offer1->Time1, TextKind::Picker),
-          Captioned("Button3", Offer1->Button3, TextKind::Centered),
-          Captioned("Button4", Offer1->Button4, TextKind::Centered)}},
+        {"clock", clockWindow, 128, 28,
+         {Plain("MemoryDisc", clockWindow->MemoryDisc), Plain("HourTens", clockWindow->HourTens), Plain("HourUnits", clockWindow->HourUnits),
+          Plain("MinuteTens", clockWindow->MinuteTens), Plain("MinuteUnits", clockWindow->MinuteUnits), Plain("SecondTens", clockWindow->SecondTens),
+          Plain("SecondUnits", clockWindow->SecondUnits)}},
+        {"palette", paletteWindow, 200, 80,
+         {Plain("Banner", paletteWindow->Banner), Plain("PlannerButton", paletteWindow->PlannerButton),
+          Plain("MonitorButton", paletteWindow->MonitorButton), Plain("CleanerButton", paletteWindow->CleanerButton), Plain("AutorunButton", paletteWindow->AutorunButton),
+          Plain("CloseButton", paletteWindow->CloseButton)}},
+        {"autorun viewer", autorunWindow, 454, 241,
+         {Plain("ProgramList", autorunWindow->ProgramList), Plain("KeyFrame", autorunWindow->KeyFrame),
+          Captioned("MachineRunButton", autorunWindow->MachineRunButton), Captioned("MachineRunOnceButton", autorunWindow->MachineRunOnceButton),
+          Captioned("UserRunButton", autorunWindow->UserRunButton), Captioned("UserRunOnceButton", autorunWindow->UserRunOnceButton)}},
+        {"disk cleaner", cleanerWindow, 538, 199,
+         {Plain("MaskList", cleanerWindow->MaskList), Plain("FoundList", cleanerWindow->FoundList),
+          Captioned("AddButton", cleanerWindow->AddButton, TextKind::Centered),
+          Captioned("DeleteButton", cleanerWindow->DeleteButton, TextKind::Centered),
+          Captioned("FindButton", cleanerWindow->FindButton, TextKind::Centered),
+          Plain("DriveBox", cleanerWindow->DriveBox, Sizing::PlatformHeight),
+          Captioned("DeleteAllButton", cleanerWindow->DeleteAllButton, TextKind::Centered),
+          Captioned("CloseButton", cleanerWindow->CloseButton, TextKind::Centered),
+          Captioned("SelectAllButton", cleanerWindow->SelectAllButton, TextKind::Centered),
+          Captioned("DeselectAllButton", cleanerWindow->DeselectAllButton, TextKind::Centered)}},
+        {"memory monitor", monitorWindow, 320, 186,
+         {Plain("MemsweepButton", monitorWindow->MemsweepButton), Plain("GraphFrame", monitorWindow->GraphFrame),
+          Plain("Graph", monitorWindow->Graph), Captioned("RamGroup", monitorWindow->RamGroup),
+          Label("RamLabel", monitorWindow->RamLabel), Label("FreeRamLabel", monitorWindow->FreeRamLabel), Captioned("PageFileGroup", monitorWindow->PageFileGroup),
+          Label("PageFileLabel", monitorWindow->PageFileLabel), Label("FreePageFileLabel", monitorWindow->FreePageFileLabel),
+          Captioned("SlowButton", monitorWindow->SlowButton), Captioned("NormalButton", monitorWindow->NormalButton),
+          Captioned("FastButton", monitorWindow->FastButton)}},
+        {"shutdown planner", plannerWindow, 513, 181,
+         {Plain("OptionsFrame", plannerWindow->OptionsFrame), Plain("ProgramsFrame", plannerWindow->ProgramsFrame), Label("OptionsLabel", plannerWindow->OptionsLabel),
+          Label("MinLabel", plannerWindow->MinLabel), Label("ProgramsLabel", plannerWindow->ProgramsLabel), Plain("ProgramList", plannerWindow->ProgramList),
+          Captioned("AddProgramButton", plannerWindow->AddProgramButton, TextKind::Centered),
+          Plain("MinutesEdit", plannerWindow->MinutesEdit, Sizing::SpinPair),
+          Captioned("OnTimeButton", plannerWindow->OnTimeButton), Captioned("OnTimerButton", plannerWindow->OnTimerButton),
+          Captioned("RunProgramsBox", plannerWindow->RunProgramsBox), Captioned("SignalButton", plannerWindow->SignalButton),
+          Captioned("OpenSoundButton", plannerWindow->OpenSoundButton, TextKind::Centered),
+          Captioned("TimeEdit", plannerWindow->TimeEdit, TextKind::Picker),
+          Captioned("CloseButton", plannerWindow->CloseButton, TextKind::Centered),
+          Captioned("ApplyButton", plannerWindow->ApplyButton, TextKind::Centered)}},
     };
 }
 
@@ -207,8 +207,8 @@ protected:
             SetTimeFormat(GetParam().timeFormat);
         }
         ui::Application::Get().Initialize("Tockmere");
-        CreateWindowSet();
-        createdDpi_ = Form1->Dpi();
+        MakeWindowSet();
+        createdDpi_ = clockWindow->Dpi();
         // Wine's own controls keep drawing their glyphs (radio dots, check boxes, arrows)
         // at the dpi the session started with; Windows redraws them for the new monitor.
         // Taken below that dpi, a check box would show a glyph larger than any the scale
@@ -249,7 +249,7 @@ void Layout::CheckControl(const FormCase& f, const ControlCase& c) {
         EXPECT_NEAR(width, S(design.width), slack);
         break;
     case Sizing::SpinPair: {
-        const RECT arrows = e2e::PlaceIn(GetParent(c.control->Handle()), Offer1->SpinEdit1.UpDownHandle());
+        const RECT arrows = e2e::PlaceIn(GetParent(c.control->Handle()), plannerWindow->MinutesEdit.UpDownHandle());
         EXPECT_NEAR(arrows.right, S(design.left) + S(design.width), slack);
         EXPECT_NEAR(height, S(design.height), slack);
         break;
@@ -329,11 +329,11 @@ TEST_P(Layout, EveryWindowScaledFromItsDesignWithNoTextCut) {
 
 // The time picker is as wide as the user's whole time format, whatever it is.
 TEST_P(Layout, ThePickerShowsEveryTimeWhole) {
-    Offer1->Show(false);
+    plannerWindow->Show(false);
     for (int hour : {0, 9, 10, 12, 21, 23}) {
-        Offer1->Time1.SetTime({hour, 58, 58});
-        const layout_test::Verdict v = layout_test::ShowsWholeText(Offer1->Time1.Handle(), TextKind::Picker);
-        EXPECT_TRUE(v.whole) << e2e::TextOf(Offer1->Time1.Handle()) << ": " << v.why;
+        plannerWindow->TimeEdit.SetTime({hour, 58, 58});
+        const layout_test::Verdict v = layout_test::ShowsWholeText(plannerWindow->TimeEdit.Handle(), TextKind::Picker);
+        EXPECT_TRUE(v.whole) << e2e::TextOf(plannerWindow->TimeEdit.Handle()) << ": " << v.why;
     }
 }
 
@@ -360,9 +360,9 @@ int TouchingPairs(const std::vector<COLORREF>& pixels, SIZE size, COLORREF colou
 TEST_P(Layout, TheClockDigitsAreCrispAtTheScale) {
     EXPECT_FALSE(ui::PicturesFor(Dpi()).stretched) << "no set drawn for " << Dpi() << " dpi";
     for (int digit = 0; digit <= 9; ++digit) {
-        Form1->Hour1.LoadFromResource(DigitResource(digit));
+        clockWindow->HourTens.LoadFromResource(DigitResource(digit));
         SIZE size{};
-        const std::vector<COLORREF> pixels = BitmapPixels(Form1->Hour1.Picture(), size);
+        const std::vector<COLORREF> pixels = BitmapPixels(clockWindow->HourTens.Picture(), size);
         EXPECT_EQ(size.cx, S(13));
         EXPECT_EQ(size.cy, S(23));
         int lit = 0;
@@ -375,7 +375,7 @@ TEST_P(Layout, TheClockDigitsAreCrispAtTheScale) {
         EXPECT_EQ(TouchingPairs(pixels, size, RGB(128, 0, 0)), 0) << "digit " << digit << "'s dots";
     }
     SIZE disc{};
-    const std::vector<COLORREF> discPixels = BitmapPixels(Form1->Ram1.Glyph(), disc);
+    const std::vector<COLORREF> discPixels = BitmapPixels(clockWindow->MemoryDisc.Glyph(), disc);
     EXPECT_EQ(disc.cx, S(15));
     EXPECT_EQ(disc.cy, S(15));
     const std::set<COLORREF> discColours(discPixels.begin(), discPixels.end());
@@ -385,15 +385,15 @@ TEST_P(Layout, TheClockDigitsAreCrispAtTheScale) {
         {RGB(255, 255, 255), RGB(255, 0, 0), RGB(128, 0, 0)}};
     EXPECT_TRUE(discs.count(discColours)) << "the disc holds " << discColours.size() << " colours";
     SIZE banner{};
-    BitmapPixels(Manager->Image1.Picture(), banner);
+    BitmapPixels(paletteWindow->Banner.Picture(), banner);
     EXPECT_EQ(banner.cx, S(200));
     EXPECT_EQ(banner.cy, S(40));
     const struct {
         ui::TransparentButton* button;
         SIZE glyph;  // at 96 dpi
-    } glyphs[] = {{&Manager->TransparentButton1, {30, 33}}, {&Manager->Button1, {34, 28}},
-                  {&Manager->Button2, {34, 32}},            {&Manager->Button3, {32, 32}},
-                  {&Manager->Button4, {26, 24}},            {&Ram1->TransparentButton1, {45, 37}}};
+    } glyphs[] = {{&paletteWindow->PlannerButton, {30, 33}}, {&paletteWindow->MonitorButton, {34, 28}},
+                  {&paletteWindow->CleanerButton, {34, 32}},            {&paletteWindow->AutorunButton, {32, 32}},
+                  {&paletteWindow->CloseButton, {26, 24}},            {&monitorWindow->MemsweepButton, {45, 37}}};
     for (const auto& g : glyphs) {
         SIZE size{};
         BitmapPixels(g.button->Glyph(), size);
@@ -411,14 +411,14 @@ TEST_P(Layout, TheClockRevealsInTheScaledCornerAndHidesBeyondTheScaledEdge) {
     } cases[] = {{{S(136) - 1, S(24) - 1}, true}, {{S(136), 0}, false}, {{0, S(24)}, false}, {{5, 5}, true}};
     for (const Case& c : cases) {
         ASSERT_TRUE(e2e::MovePointer(c.p.x, c.p.y));
-        Form1->Timer2Timer();
-        EXPECT_EQ(Form1->Visible(), c.in) << c.p.x << "," << c.p.y;
-        EXPECT_EQ(Form1->Left(), c.in ? 0 : S(-136)) << c.p.x << "," << c.p.y;
-        EXPECT_EQ(Form1->Width(), S(128));
-        EXPECT_EQ(Form1->Height(), S(28));
+        clockWindow->FollowPointer();
+        EXPECT_EQ(clockWindow->Visible(), c.in) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(clockWindow->Left(), c.in ? 0 : S(-136)) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(clockWindow->Width(), S(128));
+        EXPECT_EQ(clockWindow->Height(), S(28));
     }
     ASSERT_TRUE(e2e::MovePointer(600, 500));
-    Form1->Timer2Timer();
+    clockWindow->FollowPointer();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Layout, ::testing::ValuesIn(Scales()), Describe);
@@ -463,7 +463,7 @@ class DpiChange : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Application::Get().Initialize("Tockmere");
-        CreateWindowSet();
+        MakeWindowSet();
         for (const FormCase& f : Forms()) f.form->Show(false);
         e2e::Pump(50);
     }
@@ -472,7 +472,7 @@ protected:
 
 // A window taken to a monitor of another scale and back is laid out exactly as before.
 TEST_F(DpiChange, ThereAndBackLeavesEveryPixelWhereItWas) {
-    const int home = Form1->Dpi();
+    const int home = clockWindow->Dpi();
     const Snapshot before = Take();
     for (int away : {120, 144, 168, 192, 96}) {
         if (away == home) continue;
@@ -486,7 +486,7 @@ TEST_F(DpiChange, ThereAndBackLeavesEveryPixelWhereItWas) {
 
 // The window takes the rectangle the system suggests, and its client area is the design's.
 TEST_F(DpiChange, TheWindowTakesTheSuggestedPlace) {
-    TOffer1& planner = *Offer1;
+    PlannerWindow& planner = *plannerWindow;
     const int target = planner.Dpi() == 144 ? 192 : 144;
     SIZE size{};
     SendMessageW(planner.Handle(), kGetDpiScaledSize, target, reinterpret_cast<LPARAM>(&size));
@@ -524,11 +524,11 @@ TEST_F(DpiChange, TooltipsFollowTheScale) {
     using ForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
     const auto forDpi = reinterpret_cast<ForDpi>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
-    const std::vector<HWND> tips = TooltipsOf(Offer1->Handle());
+    const std::vector<HWND> tips = TooltipsOf(plannerWindow->Handle());
     ASSERT_EQ(tips.size(), 1u);  // the check box's
-    EXPECT_EQ(SendMessageW(tips[0], TTM_GETMAXTIPWIDTH, 0, 0), ScaledLength(400, Offer1->Dpi()));
-    const int away = Offer1->Dpi() == 144 ? 192 : 144;
-    MoveToDpi(*Offer1, away);
+    EXPECT_EQ(SendMessageW(tips[0], TTM_GETMAXTIPWIDTH, 0, 0), ScaledLength(400, plannerWindow->Dpi()));
+    const int away = plannerWindow->Dpi() == 144 ? 192 : 144;
+    MoveToDpi(*plannerWindow, away);
     EXPECT_EQ(SendMessageW(tips[0], TTM_GETMAXTIPWIDTH, 0, 0), ScaledLength(400, away));
     if (!forDpi) GTEST_SKIP() << "no per-monitor system fonts before Windows 10";
     NONCLIENTMETRICSW metrics{};
@@ -540,7 +540,7 @@ TEST_F(DpiChange, TooltipsFollowTheScale) {
 // Made on a monitor, a window takes its dpi: the prefix's under Wine.
 TEST(Creation, EveryFormTakesTheDpiOfItsMonitor) {
     ui::Application::Get().Initialize("Tockmere");
-    CreateWindowSet();
+    MakeWindowSet();
     int expected = 0;
     if (const char* given = std::getenv("TOCKMERE_EXPECT_DPI")) {
         expected = std::atoi(given);
@@ -558,7 +558,7 @@ TEST(Creation, EveryFormTakesTheDpiOfItsMonitor) {
         GetObjectW(f.form->Font(), sizeof font, &font);
         EXPECT_EQ(font.lfHeight, ScaledLength(kDesignFontHeight, expected)) << f.name;
     }
-    EXPECT_EQ(Form1->Left(), ScaledLength(-136, expected));
+    EXPECT_EQ(clockWindow->Left(), ScaledLength(-136, expected));
     ui::Application::Get().Reset();
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/plan.h"
+#include "planner/PlannerWindow.h"
 #include "tests/e2e/AccessibleNames.h"
 #include "tests/e2e/Driver.h"
 #include "tests/planner/Input.h"
@@ -60,24 +60,24 @@ public:
 };
 TMainStandIn* MainStandIn = nullptr;
 
-class PlannerWindow : public ::testing::Test {
+class PlannerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
         ui::Application::Get().Initialize("Tockmere");
         ui::Application::Get().CreateForm(MainStandIn);
-        ui::Application::Get().CreateForm(Offer1);
+        ui::Application::Get().CreateForm(plannerWindow);
         // Before anything can tick: nothing here may reach the machine.
-        Offer1->effects.runOnceKey = std::string("\\") + kTestKey;
-        Offer1->effects.powerOff = [this] {
+        plannerWindow->effects.runOnceKey = std::string("\\") + kTestKey;
+        plannerWindow->effects.powerOff = [this] {
             events_.push_back("power off");
             keyAtPowerOff_ = ReadTestKey();
         };
-        Offer1->effects.playSound = [this](const std::string& path, HWND window) {
+        plannerWindow->effects.playSound = [this](const std::string& path, HWND window) {
             events_.push_back("sound " + path);
-            EXPECT_EQ(window, Offer1->Handle());
+            EXPECT_EQ(window, plannerWindow->Handle());
         };
-        Offer1->effects.clock = [this] { return planner::ClockReading{timeOfDay_, monotonic_}; };
+        plannerWindow->effects.clock = [this] { return planner::ClockReading{timeOfDay_, monotonic_}; };
     }
     void TearDown() override {
         ui::Application::Get().Reset();
@@ -85,8 +85,8 @@ protected:
     }
 
     void ShowAndFocus() {
-        Offer1->Show();
-        SetForegroundWindow(Offer1->Handle());
+        plannerWindow->Show();
+        SetForegroundWindow(plannerWindow->Handle());
         Pump(100);
     }
     // A user's click on a control, then the messages it causes.
@@ -98,12 +98,12 @@ protected:
     void TickAt(std::int64_t timeOfDay) {
         timeOfDay_ = timeOfDay;
         monotonic_ += 1000;
-        Offer1->Timer1Timer();
+        plannerWindow->OnPlanTimer();
     }
 
     static Enabled EnabledNow() {
-        return {Offer1->Time1.Enabled(), Offer1->SpinEdit1.Enabled(), Offer1->Button2.Enabled(),
-                Offer1->CheckBox1.Enabled(), Offer1->Button1.Enabled()};
+        return {plannerWindow->TimeEdit.Enabled(), plannerWindow->MinutesEdit.Enabled(), plannerWindow->OpenSoundButton.Enabled(),
+                plannerWindow->RunProgramsBox.Enabled(), plannerWindow->AddProgramButton.Enabled()};
     }
 
     std::vector<std::string> events_;
@@ -112,31 +112,31 @@ protected:
     std::int64_t monotonic_ = 100000;
 };
 
-TEST_F(PlannerWindow, ControlsStartAsDesigned) {
-    EXPECT_EQ(Offer1->Caption(), " VeroZuveReruzera");
-    EXPECT_TRUE(Offer1->RadioButton1.Checked());
-    EXPECT_FALSE(Offer1->RadioButton2.Checked());
-    EXPECT_FALSE(Offer1->RadioButton3.Checked());
-    EXPECT_FALSE(Offer1->CheckBox1.Checked());
-    EXPECT_EQ(Offer1->CheckBox1.Hint(), "You can run some programs after power on.");
-    const ui::TimeOfDay t = Offer1->Time1.Time();
+TEST_F(PlannerWindowTest, ControlsStartAsDesigned) {
+    EXPECT_EQ(plannerWindow->Caption(), " VeroZuveReruzera");
+    EXPECT_TRUE(plannerWindow->OnTimeButton.Checked());
+    EXPECT_FALSE(plannerWindow->OnTimerButton.Checked());
+    EXPECT_FALSE(plannerWindow->SignalButton.Checked());
+    EXPECT_FALSE(plannerWindow->RunProgramsBox.Checked());
+    EXPECT_EQ(plannerWindow->RunProgramsBox.Hint(), "You can run some programs after power on.");
+    const ui::TimeOfDay t = plannerWindow->TimeEdit.Time();
     EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second, 0);
-    EXPECT_EQ(Offer1->SpinEdit1.Value(), 0);
-    EXPECT_EQ(Offer1->ListView1.Count(), 0);
-    EXPECT_FALSE(Offer1->Timer1.Enabled());
-    EXPECT_EQ(Offer1->Timer1.Interval(), 1000u);
-    EXPECT_EQ(Offer1->TickCounter(), 0);
+    EXPECT_EQ(plannerWindow->MinutesEdit.Value(), 0);
+    EXPECT_EQ(plannerWindow->ProgramList.Count(), 0);
+    EXPECT_FALSE(plannerWindow->PlanTimer.Enabled());
+    EXPECT_EQ(plannerWindow->PlanTimer.Interval(), 1000u);
+    EXPECT_EQ(plannerWindow->TickCounter(), 0);
     EXPECT_EQ(EnabledNow(), (Enabled{true, false, false, true, false}));
-    EXPECT_TRUE(Offer1->RadioButton1.Enabled() && Offer1->Button3.Enabled() && Offer1->Button4.Enabled());
+    EXPECT_TRUE(plannerWindow->OnTimeButton.Enabled() && plannerWindow->CloseButton.Enabled() && plannerWindow->ApplyButton.Enabled());
 
     // Tab order is creation order: the focusable children in the order of the design's table.
     const std::vector<HWND> tabOrder = {
-        Offer1->ListView1.Handle(),    Offer1->Button1.Handle(),      Offer1->SpinEdit1.Handle(),
-        Offer1->RadioButton1.Handle(), Offer1->RadioButton2.Handle(), Offer1->CheckBox1.Handle(),
-        Offer1->RadioButton3.Handle(), Offer1->Button2.Handle(),      Offer1->Time1.Handle(),
-        Offer1->Button3.Handle(),      Offer1->Button4.Handle()};
+        plannerWindow->ProgramList.Handle(),    plannerWindow->AddProgramButton.Handle(),      plannerWindow->MinutesEdit.Handle(),
+        plannerWindow->OnTimeButton.Handle(), plannerWindow->OnTimerButton.Handle(), plannerWindow->RunProgramsBox.Handle(),
+        plannerWindow->SignalButton.Handle(), plannerWindow->OpenSoundButton.Handle(),      plannerWindow->TimeEdit.Handle(),
+        plannerWindow->CloseButton.Handle(),      plannerWindow->ApplyButton.Handle()};
     std::vector<HWND> seen;
-    for (HWND child = GetWindow(Offer1->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = GetWindow(plannerWindow->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         for (HWND h : tabOrder)
             if (h == child) seen.push_back(child);
     EXPECT_EQ(seen, tabOrder);
@@ -149,16 +149,16 @@ TEST_F(PlannerWindow, ControlsStartAsDesigned) {
         int widestRight = 0;
     };
     const Place places[] = {
-        {&Offer1->RadioButton1, {16, 43, 73, 60}, 80}, {&Offer1->Time1, {80, 40, 153, 61}, 170},
-        {&Offer1->RadioButton2, {16, 75, 73, 92}, 80}, {&Offer1->RadioButton3, {16, 106, 65, 123}, 80},
-        {&Offer1->Button2, {80, 104, 129, 121}, 170},  {&Offer1->CheckBox1, {16, 131, 169, 148}, 170},
-        {&Offer1->Button1, {184, 56, 249, 81}},        {&Offer1->ListView1, {256, 32, 506, 145}},
-        {&Offer1->Button4, {356, 155, 431, 180}},      {&Offer1->Button3, {436, 155, 511, 180}},
+        {&plannerWindow->OnTimeButton, {16, 43, 73, 60}, 80}, {&plannerWindow->TimeEdit, {80, 40, 153, 61}, 170},
+        {&plannerWindow->OnTimerButton, {16, 75, 73, 92}, 80}, {&plannerWindow->SignalButton, {16, 106, 65, 123}, 80},
+        {&plannerWindow->OpenSoundButton, {80, 104, 129, 121}, 170},  {&plannerWindow->RunProgramsBox, {16, 131, 169, 148}, 170},
+        {&plannerWindow->AddProgramButton, {184, 56, 249, 81}},        {&plannerWindow->ProgramList, {256, 32, 506, 145}},
+        {&plannerWindow->ApplyButton, {356, 155, 431, 180}},      {&plannerWindow->CloseButton, {436, 155, 511, 180}},
     };
     for (const Place& p : places) {
         RECT r;
         GetWindowRect(p.control->Handle(), &r);
-        MapWindowPoints(nullptr, Offer1->Handle(), reinterpret_cast<POINT*>(&r), 2);
+        MapWindowPoints(nullptr, plannerWindow->Handle(), reinterpret_cast<POINT*>(&r), 2);
         EXPECT_EQ(r.left, p.expected.left) << p.control->Caption();
         EXPECT_EQ(r.top, p.expected.top) << p.control->Caption();
         if (p.widestRight) {
@@ -171,7 +171,7 @@ TEST_F(PlannerWindow, ControlsStartAsDesigned) {
     }
 }
 
-TEST_F(PlannerWindow, EnablingFollowsEachEventOfTheTable) {
+TEST_F(PlannerWindowTest, EnablingFollowsEachEventOfTheTable) {
     ShowAndFocus();
     struct Step {
         const char* what;
@@ -180,118 +180,118 @@ TEST_F(PlannerWindow, EnablingFollowsEachEventOfTheTable) {
         bool boxTicked;
     };
     const Step steps[] = {
-        {"On timer", &Offer1->RadioButton2, {false, true, false, true, false}, false},
-        {"box ticked", &Offer1->CheckBox1, {false, true, false, true, true}, true},
-        {"Signal", &Offer1->RadioButton3, {true, false, true, false, true}, true},  // box keeps its tick
-        {"On time", &Offer1->RadioButton1, {true, false, false, true, true}, true},
-        {"box cleared", &Offer1->CheckBox1, {true, false, false, true, false}, false},
-        {"Signal again", &Offer1->RadioButton3, {true, false, true, false, false}, false},
-        {"Signal once more (already checked)", &Offer1->RadioButton3, {true, false, true, false, false}, false},
-        {"On timer from Signal", &Offer1->RadioButton2, {false, true, false, true, false}, false},
-        {"Signal from On timer", &Offer1->RadioButton3, {true, false, true, false, false}, false},
+        {"On timer", &plannerWindow->OnTimerButton, {false, true, false, true, false}, false},
+        {"box ticked", &plannerWindow->RunProgramsBox, {false, true, false, true, true}, true},
+        {"Signal", &plannerWindow->SignalButton, {true, false, true, false, true}, true},  // box keeps its tick
+        {"On time", &plannerWindow->OnTimeButton, {true, false, false, true, true}, true},
+        {"box cleared", &plannerWindow->RunProgramsBox, {true, false, false, true, false}, false},
+        {"Signal again", &plannerWindow->SignalButton, {true, false, true, false, false}, false},
+        {"Signal once more (already checked)", &plannerWindow->SignalButton, {true, false, true, false, false}, false},
+        {"On timer from Signal", &plannerWindow->OnTimerButton, {false, true, false, true, false}, false},
+        {"Signal from On timer", &plannerWindow->SignalButton, {true, false, true, false, false}, false},
     };
     for (const Step& s : steps) {
         ClickOn(*s.control);
         EXPECT_EQ(EnabledNow(), s.expected) << s.what;
-        EXPECT_EQ(Offer1->CheckBox1.Checked(), s.boxTicked) << s.what;
+        EXPECT_EQ(plannerWindow->RunProgramsBox.Checked(), s.boxTicked) << s.what;
     }
 }
 
-TEST_F(PlannerWindow, MinutesGoBelowZeroAndTakeTypedAndPastedText) {
+TEST_F(PlannerWindowTest, MinutesGoBelowZeroAndTakeTypedAndPastedText) {
     ShowAndFocus();
-    ClickOn(Offer1->RadioButton2);
-    ASSERT_TRUE(Offer1->SpinEdit1.Enabled());
+    ClickOn(plannerWindow->OnTimerButton);
+    ASSERT_TRUE(plannerWindow->MinutesEdit.Enabled());
 
     // The down button at 0.
     RECT arrows;
-    GetWindowRect(Offer1->SpinEdit1.UpDownHandle(), &arrows);
+    GetWindowRect(plannerWindow->MinutesEdit.UpDownHandle(), &arrows);
     ASSERT_TRUE(e2e::ClickAt((arrows.left + arrows.right) / 2, arrows.bottom - 4));
     Pump(200);
-    EXPECT_EQ(Offer1->SpinEdit1.Value(), -1);
-    EXPECT_EQ(Offer1->SpinEdit1.Text(), "-1");
+    EXPECT_EQ(plannerWindow->MinutesEdit.Value(), -1);
+    EXPECT_EQ(plannerWindow->MinutesEdit.Text(), "-1");
 
     // "-5" typed over the selected text; a letter is refused.
-    ClickOn(Offer1->SpinEdit1);
-    SendMessageA(Offer1->SpinEdit1.Handle(), EM_SETSEL, 0, -1);
+    ClickOn(plannerWindow->MinutesEdit);
+    SendMessageA(plannerWindow->MinutesEdit.Handle(), EM_SETSEL, 0, -1);
     planner_test::TypeText("-5x");
     Pump(100);
-    EXPECT_EQ(Offer1->SpinEdit1.Text(), "-5");
-    EXPECT_EQ(Offer1->SpinEdit1.Value(), -5);
+    EXPECT_EQ(plannerWindow->MinutesEdit.Text(), "-5");
+    EXPECT_EQ(plannerWindow->MinutesEdit.Value(), -5);
 
     // Pasted text is taken as it is; what is not a number reads as 0.
     for (const auto& [pasted, value] : std::vector<std::pair<std::string, int>>{{"abc", 0}, {"42", 42}, {"1.5", 0}}) {
-        ASSERT_TRUE(OpenClipboard(Offer1->Handle()));
+        ASSERT_TRUE(OpenClipboard(plannerWindow->Handle()));
         EmptyClipboard();
         HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, pasted.size() + 1);
         memcpy(GlobalLock(text), pasted.c_str(), pasted.size() + 1);
         GlobalUnlock(text);
         SetClipboardData(CF_TEXT, text);
         CloseClipboard();
-        SendMessageA(Offer1->SpinEdit1.Handle(), EM_SETSEL, 0, -1);
+        SendMessageA(plannerWindow->MinutesEdit.Handle(), EM_SETSEL, 0, -1);
         e2e::PressChord(VK_CONTROL, 'V');
         Pump(100);
-        EXPECT_EQ(Offer1->SpinEdit1.Text(), pasted);
-        EXPECT_EQ(Offer1->SpinEdit1.Value(), value) << pasted;
+        EXPECT_EQ(plannerWindow->MinutesEdit.Text(), pasted);
+        EXPECT_EQ(plannerWindow->MinutesEdit.Value(), value) << pasted;
     }
 }
 
-TEST_F(PlannerWindow, ApplyArmsTheTimerHidesAndNeverRestartsTheCount) {
+TEST_F(PlannerWindowTest, ApplyArmsTheTimerHidesAndNeverRestartsTheCount) {
     ShowAndFocus();
-    ClickOn(Offer1->Button4);
-    EXPECT_FALSE(Offer1->Visible());
-    EXPECT_TRUE(Offer1->Timer1.Enabled());
+    ClickOn(plannerWindow->ApplyButton);
+    EXPECT_FALSE(plannerWindow->Visible());
+    EXPECT_TRUE(plannerWindow->PlanTimer.Enabled());
     // Real ticks arrive while the window is hidden.
-    EXPECT_TRUE(PumpUntil([] { return Offer1->TickCounter() >= 2; }, 5000));
-    const int counted = Offer1->TickCounter();
+    EXPECT_TRUE(PumpUntil([] { return plannerWindow->TickCounter() >= 2; }, 5000));
+    const int counted = plannerWindow->TickCounter();
     ShowAndFocus();
-    ClickOn(Offer1->Button4);
-    EXPECT_GE(Offer1->TickCounter(), counted);
+    ClickOn(plannerWindow->ApplyButton);
+    EXPECT_GE(plannerWindow->TickCounter(), counted);
     ShowAndFocus();
-    ClickOn(Offer1->Button3);  // "Close" hides and stops nothing
-    EXPECT_FALSE(Offer1->Visible());
-    EXPECT_TRUE(Offer1->Timer1.Enabled());
-    EXPECT_TRUE(PumpUntil([&] { return Offer1->TickCounter() >= counted + 2; }, 5000));
+    ClickOn(plannerWindow->CloseButton);  // "Close" hides and stops nothing
+    EXPECT_FALSE(plannerWindow->Visible());
+    EXPECT_TRUE(plannerWindow->PlanTimer.Enabled());
+    EXPECT_TRUE(PumpUntil([&] { return plannerWindow->TickCounter() >= counted + 2; }, 5000));
     // "On time" at midnight was armed at 10:00: no tick in between fired.
     EXPECT_EQ(events_, std::vector<std::string>{});
 }
 
 // "Apply" pressed from the keyboard hides the window with the focus on it; shown
 // again, the window has the focus on its first control, and Space or Enter press nothing.
-TEST_F(PlannerWindow, ShownAgainAfterApplyByKeyTheFocusIsOnTheListNotOnApply) {
+TEST_F(PlannerWindowTest, ShownAgainAfterApplyByKeyTheFocusIsOnTheListNotOnApply) {
     ShowAndFocus();
-    EXPECT_EQ(GetFocus(), Offer1->ListView1.Handle());
-    ClickOn(Offer1->RadioButton2);
-    Offer1->SpinEdit1.SetText("30");
-    Offer1->Button4.Focus();
+    EXPECT_EQ(GetFocus(), plannerWindow->ProgramList.Handle());
+    ClickOn(plannerWindow->OnTimerButton);
+    plannerWindow->MinutesEdit.SetText("30");
+    plannerWindow->ApplyButton.Focus();
     Pump(50);
-    ASSERT_EQ(GetFocus(), Offer1->Button4.Handle());
+    ASSERT_EQ(GetFocus(), plannerWindow->ApplyButton.Handle());
     e2e::PressKey(VK_SPACE);
     Pump(150);
-    ASSERT_FALSE(Offer1->Visible());
-    ASSERT_TRUE(Offer1->Timer1.Enabled());
+    ASSERT_FALSE(plannerWindow->Visible());
+    ASSERT_TRUE(plannerWindow->PlanTimer.Enabled());
     for (int again = 0; again < 2; ++again) {
         ShowAndFocus();
-        EXPECT_EQ(GetFocus(), Offer1->ListView1.Handle()) << again;
-        EXPECT_NE(GetFocus(), Offer1->Button4.Handle()) << again;
+        EXPECT_EQ(GetFocus(), plannerWindow->ProgramList.Handle()) << again;
+        EXPECT_NE(GetFocus(), plannerWindow->ApplyButton.Handle()) << again;
         e2e::PressKey(VK_SPACE);
         e2e::PressKey(VK_RETURN);
         Pump(150);
-        EXPECT_TRUE(Offer1->Visible()) << again;
-        Offer1->Hide();
+        EXPECT_TRUE(plannerWindow->Visible()) << again;
+        plannerWindow->Hide();
         Pump(50);
     }
     EXPECT_EQ(events_, std::vector<std::string>{});
 }
 
-TEST_F(PlannerWindow, OnTimerZeroRegistersTheShownListQuotedThenSwitchesOff) {
+TEST_F(PlannerWindowTest, OnTimerZeroRegistersTheShownListQuotedThenSwitchesOff) {
     ShowAndFocus();
-    ClickOn(Offer1->RadioButton2);
-    ClickOn(Offer1->CheckBox1);
-    for (const char* path : {"C:\\Zeta tools\\z.exe", "C:\\alpha\\a.exe", "C:\\Beta\\b.com"}) Offer1->ListView1.Add(path);
-    const std::vector<std::string> shown = Offer1->Programs();
+    ClickOn(plannerWindow->OnTimerButton);
+    ClickOn(plannerWindow->RunProgramsBox);
+    for (const char* path : {"C:\\Zeta tools\\z.exe", "C:\\alpha\\a.exe", "C:\\Beta\\b.com"}) plannerWindow->ProgramList.Add(path);
+    const std::vector<std::string> shown = plannerWindow->Programs();
     ASSERT_EQ(shown.size(), 3u);
-    ClickOn(Offer1->Button4);
-    Offer1->Timer1.SetEnabled(false);  // the test ticks by hand from here
+    ClickOn(plannerWindow->ApplyButton);
+    plannerWindow->PlanTimer.SetEnabled(false);  // the test ticks by hand from here
     TickAt(TimeOfDayMs(10, 0, 1));
     const std::map<std::string, std::string> expected = {
         {"App0", "\"" + shown[0] + "\""}, {"App1", "\"" + shown[1] + "\""}, {"App2", "\"" + shown[2] + "\""}};
@@ -300,16 +300,16 @@ TEST_F(PlannerWindow, OnTimerZeroRegistersTheShownListQuotedThenSwitchesOff) {
     // Again on each tick of the first minute, not after it.
     for (int i = 2; i <= 61; ++i) TickAt(TimeOfDayMs(10, 0, i % 60, 0) + (i / 60) * 60000);
     EXPECT_EQ(events_.size(), 60u);
-    EXPECT_EQ(Offer1->TickCounter(), 61);
+    EXPECT_EQ(plannerWindow->TickCounter(), 61);
 }
 
-TEST_F(PlannerWindow, AnEntryOutsideTheCodePageIsRegisteredIntact) {
+TEST_F(PlannerWindowTest, AnEntryOutsideTheCodePageIsRegisteredIntact) {
     ShowAndFocus();
-    ClickOn(Offer1->RadioButton2);
-    ClickOn(Offer1->CheckBox1);
-    Offer1->ListView1.Add("C:\\Programme\\Prüfwerk\\ж.exe");
-    ClickOn(Offer1->Button4);
-    Offer1->Timer1.SetEnabled(false);
+    ClickOn(plannerWindow->OnTimerButton);
+    ClickOn(plannerWindow->RunProgramsBox);
+    plannerWindow->ProgramList.Add("C:\\Programme\\Prüfwerk\\ж.exe");
+    ClickOn(plannerWindow->ApplyButton);
+    plannerWindow->PlanTimer.SetEnabled(false);
     TickAt(TimeOfDayMs(10, 0, 1));
     ASSERT_EQ(events_, std::vector<std::string>{"power off"});
     // Read past the program, as the system reads it at the next logon.
@@ -323,7 +323,7 @@ TEST_F(PlannerWindow, AnEntryOutsideTheCodePageIsRegisteredIntact) {
 
 // Read as 0, unreadable minutes would switch off within the first minute: "Apply"
 // refuses them. Readable ones arm as the minutes say, negative ones included.
-TEST_F(PlannerWindow, ApplyRefusesMinutesThatAreNotAWholeNumber) {
+TEST_F(PlannerWindowTest, ApplyRefusesMinutesThatAreNotAWholeNumber) {
     struct Case {
         const char* text;
         std::optional<int> minutes;  // none: refused
@@ -340,65 +340,65 @@ TEST_F(PlannerWindow, ApplyRefusesMinutesThatAreNotAWholeNumber) {
         SetUp();
         events_.clear();
         ShowAndFocus();
-        ClickOn(Offer1->RadioButton2);
-        Offer1->SpinEdit1.SetText(c.text);
+        ClickOn(plannerWindow->OnTimerButton);
+        plannerWindow->MinutesEdit.SetText(c.text);
         // A user at the error boxes of this thread while it is busy in the click's handler.
         test_support::BoxUser user(GetCurrentThreadId(), {});
-        ClickOn(Offer1->Button4);
+        ClickOn(plannerWindow->ApplyButton);
         const std::vector<std::string> boxes = user.Stop().texts;
         if (!c.minutes) {
             EXPECT_EQ(boxes, std::vector<std::string>{"Invalid numeric input."});
-            EXPECT_FALSE(Offer1->Timer1.Enabled());
-            EXPECT_TRUE(Offer1->Visible());  // still there to put right
-            EXPECT_EQ(Offer1->SpinEdit1.Text(), c.text);
+            EXPECT_FALSE(plannerWindow->PlanTimer.Enabled());
+            EXPECT_TRUE(plannerWindow->Visible());  // still there to put right
+            EXPECT_EQ(plannerWindow->MinutesEdit.Text(), c.text);
             continue;
         }
         EXPECT_EQ(boxes, std::vector<std::string>{});
-        EXPECT_TRUE(Offer1->Timer1.Enabled());
-        EXPECT_FALSE(Offer1->Visible());
-        Offer1->Timer1.SetEnabled(false);
+        EXPECT_TRUE(plannerWindow->PlanTimer.Enabled());
+        EXPECT_FALSE(plannerWindow->Visible());
+        plannerWindow->PlanTimer.SetEnabled(false);
         int firstFiring = 0;
         for (int i = 0; i < 600 && events_.empty(); ++i) {
             TickAt(timeOfDay_ + 1000);
-            if (!events_.empty()) firstFiring = Offer1->TickCounter();
+            if (!events_.empty()) firstFiring = plannerWindow->TickCounter();
         }
         EXPECT_EQ(firstFiring, *c.minutes >= 0 ? 60 * *c.minutes + 1 : 0);
     }
 }
 
 // The plan reads the minutes at every tick: text that cannot be read fires nothing.
-TEST_F(PlannerWindow, MinutesMadeUnreadableAfterApplyFireNothing) {
+TEST_F(PlannerWindowTest, MinutesMadeUnreadableAfterApplyFireNothing) {
     ShowAndFocus();
-    ClickOn(Offer1->RadioButton2);  // 0 minutes
-    ClickOn(Offer1->Button4);
-    Offer1->Timer1.SetEnabled(false);
+    ClickOn(plannerWindow->OnTimerButton);  // 0 minutes
+    ClickOn(plannerWindow->ApplyButton);
+    plannerWindow->PlanTimer.SetEnabled(false);
     for (const char* unreadable : {"", "abc", "1.5", "99999999999"}) {
-        Offer1->SpinEdit1.SetText(unreadable);
+        plannerWindow->MinutesEdit.SetText(unreadable);
         TickAt(timeOfDay_ + 1000);
     }
     EXPECT_EQ(events_, std::vector<std::string>{});
-    Offer1->SpinEdit1.SetText(" 0 ");
+    plannerWindow->MinutesEdit.SetText(" 0 ");
     TickAt(timeOfDay_ + 1000);
     EXPECT_EQ(events_, std::vector<std::string>{"power off"});
-    EXPECT_EQ(Offer1->TickCounter(), 5);
+    EXPECT_EQ(plannerWindow->TickCounter(), 5);
 }
 
-TEST_F(PlannerWindow, SwitchOffWithoutTheBoxWritesNothing) {
+TEST_F(PlannerWindowTest, SwitchOffWithoutTheBoxWritesNothing) {
     ShowAndFocus();
-    ClickOn(Offer1->RadioButton2);
-    Offer1->ListView1.Add("C:\\a.exe");
-    ClickOn(Offer1->Button4);
-    Offer1->Timer1.SetEnabled(false);
+    ClickOn(plannerWindow->OnTimerButton);
+    plannerWindow->ProgramList.Add("C:\\a.exe");
+    ClickOn(plannerWindow->ApplyButton);
+    plannerWindow->PlanTimer.SetEnabled(false);
     TickAt(TimeOfDayMs(10, 0, 1));
     EXPECT_EQ(events_, std::vector<std::string>{"power off"});
     os::UniqueKey key;
     EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kTestKey, 0, KEY_READ, key.Put()), ERROR_SUCCESS);
 }
 
-TEST_F(PlannerWindow, OnTimeFiresWhenTheChosenSecondIsCrossed) {
+TEST_F(PlannerWindowTest, OnTimeFiresWhenTheChosenSecondIsCrossed) {
     timeOfDay_ = TimeOfDayMs(23, 59, 58, 300);
-    Offer1->Button4Click();  // "On time" at 0:00:00 as the window starts
-    Offer1->Timer1.SetEnabled(false);
+    plannerWindow->Apply();  // "On time" at 0:00:00 as the window starts
+    plannerWindow->PlanTimer.SetEnabled(false);
     TickAt(TimeOfDayMs(23, 59, 59, 400));
     EXPECT_TRUE(events_.empty());
     TickAt(TimeOfDayMs(0, 0, 0, 450));
@@ -406,19 +406,19 @@ TEST_F(PlannerWindow, OnTimeFiresWhenTheChosenSecondIsCrossed) {
     TickAt(TimeOfDayMs(0, 0, 0, 990));  // a second tick in the same second
     EXPECT_EQ(events_.size(), 1u);
 
-    Offer1->Time1.SetTime({0, 0, 2});
+    plannerWindow->TimeEdit.SetTime({0, 0, 2});
     TickAt(TimeOfDayMs(0, 0, 2, 100));  // :01 skipped, :02 reached
     EXPECT_EQ(events_.size(), 2u);
 }
 
-TEST_F(PlannerWindow, SignalPlaysTheChosenSoundAndNeverRegisters) {
+TEST_F(PlannerWindowTest, SignalPlaysTheChosenSoundAndNeverRegisters) {
     ShowAndFocus();
-    ClickOn(Offer1->CheckBox1);
-    Offer1->ListView1.Add("C:\\a.exe");
-    ClickOn(Offer1->RadioButton3);
-    Offer1->Time1.SetTime({10, 0, 2});
-    ClickOn(Offer1->Button4);
-    Offer1->Timer1.SetEnabled(false);
+    ClickOn(plannerWindow->RunProgramsBox);
+    plannerWindow->ProgramList.Add("C:\\a.exe");
+    ClickOn(plannerWindow->SignalButton);
+    plannerWindow->TimeEdit.SetTime({10, 0, 2});
+    ClickOn(plannerWindow->ApplyButton);
+    plannerWindow->PlanTimer.SetEnabled(false);
     TickAt(TimeOfDayMs(10, 0, 1, 500));
     EXPECT_TRUE(events_.empty());
     TickAt(TimeOfDayMs(10, 0, 2, 500));
@@ -460,56 +460,56 @@ std::string AnswerSoundDialog(const std::string& typed) {
         }
         outcome = "";
     });
-    Offer1->Button2Click();
+    plannerWindow->ChooseSound();
     user.join();
     return outcome;
 }
 
-TEST_F(PlannerWindow, OpenChoosesTheSoundAndACancelKeepsIt) {
+TEST_F(PlannerWindowTest, OpenChoosesTheSoundAndACancelKeepsIt) {
     ShowAndFocus();
-    ClickOn(Offer1->RadioButton3);
+    ClickOn(plannerWindow->SignalButton);
     ASSERT_EQ(AnswerSoundDialog(""), "");
-    EXPECT_EQ(Offer1->SoundPath(), "");
+    EXPECT_EQ(plannerWindow->SoundPath(), "");
     ASSERT_EQ(AnswerSoundDialog("C:\\no such\\bell.wav"), "");
-    EXPECT_EQ(Offer1->SoundPath(), "C:\\no such\\bell.wav");
+    EXPECT_EQ(plannerWindow->SoundPath(), "C:\\no such\\bell.wav");
     ASSERT_EQ(AnswerSoundDialog(""), "");
-    EXPECT_EQ(Offer1->SoundPath(), "C:\\no such\\bell.wav");
+    EXPECT_EQ(plannerWindow->SoundPath(), "C:\\no such\\bell.wav");
 
     // The signal plays the chosen file.
-    Offer1->Time1.SetTime({10, 0, 1});
-    Offer1->Button4Click();
-    Offer1->Timer1.SetEnabled(false);
+    plannerWindow->TimeEdit.SetTime({10, 0, 1});
+    plannerWindow->Apply();
+    plannerWindow->PlanTimer.SetEnabled(false);
     TickAt(TimeOfDayMs(10, 0, 1, 200));
     EXPECT_EQ(events_, std::vector<std::string>{"sound C:\\no such\\bell.wav"});
 }
 
 
-TEST_F(PlannerWindow, EveryControlTellsAScreenReaderWhatItIs) {
+TEST_F(PlannerWindowTest, EveryControlTellsAScreenReaderWhatItIs) {
     ShowAndFocus();
     // The minutes, the time and the program list have no caption of their own: they
     // are called after the labels that belong to them. The frames by what they frame.
     e2e::ExpectEveryControlNamed(
-        Offer1->Handle(),
-        {{Offer1->Bevel2.Handle(), &Offer1->Bevel2, "Shutdown options"},
-         {Offer1->Bevel1.Handle(), &Offer1->Bevel1, "Run after starting"},
-         {Offer1->Label2.Handle(), &Offer1->Label2, "Shutdown options"},
-         {Offer1->Label3.Handle(), &Offer1->Label3, "min"},
-         {Offer1->Label1.Handle(), &Offer1->Label1, "Run after starting"},
-         {Offer1->ListView1.Handle(), &Offer1->ListView1, "Run after starting"},
-         {Offer1->Button1.Handle(), &Offer1->Button1, "Add   > >"},
-         {Offer1->SpinEdit1.Handle(), &Offer1->SpinEdit1, "Minutes"},
-         {Offer1->SpinEdit1.UpDownHandle(), &Offer1->SpinEdit1, "Minutes"},
-         {Offer1->RadioButton1.Handle(), &Offer1->RadioButton1, "On time"},
-         {Offer1->RadioButton2.Handle(), &Offer1->RadioButton2, "On timer"},
-         {Offer1->CheckBox1.Handle(), &Offer1->CheckBox1, "Use after shutdown options"},
-         {Offer1->RadioButton3.Handle(), &Offer1->RadioButton3, "Signal"},
-         {Offer1->Button2.Handle(), &Offer1->Button2, "Open"},
-         {Offer1->Time1.Handle(), &Offer1->Time1, "Time"},
-         {FindWindowExA(Offer1->Time1.Handle(), nullptr, "msctls_updown32", nullptr), &Offer1->Time1, "Time"},
-         {Offer1->Button3.Handle(), &Offer1->Button3, "Close"},
-         {Offer1->Button4.Handle(), &Offer1->Button4, "Apply"}});
+        plannerWindow->Handle(),
+        {{plannerWindow->OptionsFrame.Handle(), &plannerWindow->OptionsFrame, "Shutdown options"},
+         {plannerWindow->ProgramsFrame.Handle(), &plannerWindow->ProgramsFrame, "Run after starting"},
+         {plannerWindow->OptionsLabel.Handle(), &plannerWindow->OptionsLabel, "Shutdown options"},
+         {plannerWindow->MinLabel.Handle(), &plannerWindow->MinLabel, "min"},
+         {plannerWindow->ProgramsLabel.Handle(), &plannerWindow->ProgramsLabel, "Run after starting"},
+         {plannerWindow->ProgramList.Handle(), &plannerWindow->ProgramList, "Run after starting"},
+         {plannerWindow->AddProgramButton.Handle(), &plannerWindow->AddProgramButton, "Add   > >"},
+         {plannerWindow->MinutesEdit.Handle(), &plannerWindow->MinutesEdit, "Minutes"},
+         {plannerWindow->MinutesEdit.UpDownHandle(), &plannerWindow->MinutesEdit, "Minutes"},
+         {plannerWindow->OnTimeButton.Handle(), &plannerWindow->OnTimeButton, "On time"},
+         {plannerWindow->OnTimerButton.Handle(), &plannerWindow->OnTimerButton, "On timer"},
+         {plannerWindow->RunProgramsBox.Handle(), &plannerWindow->RunProgramsBox, "Use after shutdown options"},
+         {plannerWindow->SignalButton.Handle(), &plannerWindow->SignalButton, "Signal"},
+         {plannerWindow->OpenSoundButton.Handle(), &plannerWindow->OpenSoundButton, "Open"},
+         {plannerWindow->TimeEdit.Handle(), &plannerWindow->TimeEdit, "Time"},
+         {FindWindowExA(plannerWindow->TimeEdit.Handle(), nullptr, "msctls_updown32", nullptr), &plannerWindow->TimeEdit, "Time"},
+         {plannerWindow->CloseButton.Handle(), &plannerWindow->CloseButton, "Close"},
+         {plannerWindow->ApplyButton.Handle(), &plannerWindow->ApplyButton, "Apply"}});
     // The minutes' own text stays the number.
-    EXPECT_EQ(Offer1->SpinEdit1.Text(), "0");
+    EXPECT_EQ(plannerWindow->MinutesEdit.Text(), "0");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Program entry: the window set, then the message loop. The command line is not read.
 #include <windows.h>
 
-#include "clock/WindowSet.h"
+#include "app/WindowSet.h"
 #include "ui/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "autorun/RegView.h"
-#include "clock/Unit1.h"
-#include "cleaner/Finder1.h"
-#include "clock/WindowSet.h"
-#include "clock/manager1.h"
-#include "memory/Ram.h"
-#include "planner/plan.h"
+#include "autorun/AutorunWindow.h"
+#include "clock/ClockWindow.h"
+#include "cleaner/CleanerWindow.h"
+#include "app/WindowSet.h"
+#include "app/Palette.h"
+#include "memory/MonitorWindow.h"
+#include "planner/PlannerWindow.h"
 #include "system/ProgramDir.h"
 #include "system/Registry.h"
 #include "tests/e2e/AccessibleNames.h"
@@ -25,11 +25,11 @@ namespace {
 
 using e2e::PlaceIn;
 
-class Palette : public ::testing::Test {
+class PaletteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Application::Get().Initialize("Tockmere");
-        CreateWindowSet();
+        MakeWindowSet();
     }
     void TearDown() override { ui::Application::Get().Reset(); }
 };
@@ -47,32 +47,32 @@ SIZE BitmapSize(HBITMAP bitmap) {
 
 struct ButtonDesign {
     const char* name;
-    ui::TransparentButton TManager::*member;
+    ui::TransparentButton Palette::*member;
     int left;
     const char* hint;
     SIZE glyph;
 };
 
 const ButtonDesign kButtons[] = {
-    {"TransparentButton1", &TManager::TransparentButton1, 0, " VeroZuveReruzera", {30, 33}},
-    {"Button1", &TManager::Button1, 40, "DuzIvirarodu", {34, 28}},
-    {"Button2", &TManager::Button2, 80, "VozaZuzoRavir", {34, 32}},
-    {"Button3", &TManager::Button3, 120, "ZuzaRiz Evuduraz Odudov", {32, 32}},
-    {"Button4", &TManager::Button4, 160, "Close Manager", {26, 24}},
+    {"TransparentButton1", &Palette::PlannerButton, 0, " VeroZuveReruzera", {30, 33}},
+    {"Button1", &Palette::MonitorButton, 40, "DuzIvirarodu", {34, 28}},
+    {"Button2", &Palette::CleanerButton, 80, "VozaZuzoRavir", {34, 32}},
+    {"Button3", &Palette::AutorunButton, 120, "ZuzaRiz Evuduraz Odudov", {32, 32}},
+    {"Button4", &Palette::CloseButton, 160, "Close Manager", {26, 24}},
 };
 
-TEST_F(Palette, BannerOverFiveGlyphButtonsAtTheirPlacesWithTheirHints) {
-    HWND palette = Manager->Handle();
-    const RECT banner = PlaceIn(palette, Manager->Image1.Handle());
+TEST_F(PaletteTest, BannerOverFiveGlyphButtonsAtTheirPlacesWithTheirHints) {
+    HWND palette = paletteWindow->Handle();
+    const RECT banner = PlaceIn(palette, paletteWindow->Banner.Handle());
     EXPECT_EQ(banner.left, 0);
     EXPECT_EQ(banner.top, 0);
     EXPECT_EQ(banner.right, 200);
     EXPECT_EQ(banner.bottom, 40);
-    const SIZE picture = BitmapSize(Manager->Image1.Picture());
+    const SIZE picture = BitmapSize(paletteWindow->Banner.Picture());
     EXPECT_EQ(picture.cx, 200);
     EXPECT_EQ(picture.cy, 40);
     for (const ButtonDesign& b : kButtons) {
-        const ui::TransparentButton& button = Manager->*b.member;
+        const ui::TransparentButton& button = paletteWindow->*b.member;
         const RECT place = PlaceIn(palette, button.Handle());
         EXPECT_EQ(place.left, b.left) << b.name;
         EXPECT_EQ(place.top, 40) << b.name;
@@ -85,21 +85,21 @@ TEST_F(Palette, BannerOverFiveGlyphButtonsAtTheirPlacesWithTheirHints) {
         EXPECT_EQ(glyph.cy, b.glyph.cy) << b.name;
     }
     // Declared, so created, in the design's order.
-    const std::vector<HWND> expected = {Manager->Button1.Handle(), Manager->Button2.Handle(),
-                                        Manager->Button3.Handle(), Manager->Button4.Handle(),
-                                        Manager->Image1.Handle(),  Manager->TransparentButton1.Handle()};
+    const std::vector<HWND> expected = {paletteWindow->MonitorButton.Handle(), paletteWindow->CleanerButton.Handle(),
+                                        paletteWindow->AutorunButton.Handle(), paletteWindow->CloseButton.Handle(),
+                                        paletteWindow->Banner.Handle(),  paletteWindow->PlannerButton.Handle()};
     EXPECT_EQ(e2e::Children(palette), expected);
 }
 
-TEST_F(Palette, ShowsTheBannerAndTheGlyphsOnBlackWithTheirGroundsLeftOut) {
-    Manager->Show();
-    UpdateWindow(Manager->Handle());
+TEST_F(PaletteTest, ShowsTheBannerAndTheGlyphsOnBlackWithTheirGroundsLeftOut) {
+    paletteWindow->Show();
+    UpdateWindow(paletteWindow->Handle());
     Pump();
     Sleep(100);
     Pump();
     const RECT r = [&] {
         RECT w;
-        GetWindowRect(Manager->Handle(), &w);
+        GetWindowRect(paletteWindow->Handle(), &w);
         return w;
     }();
     ASSERT_EQ(r.right - r.left, 200);
@@ -139,46 +139,46 @@ TEST_F(Palette, ShowsTheBannerAndTheGlyphsOnBlackWithTheirGroundsLeftOut) {
 
 struct ToolCase {
     const char* name;
-    void (TManager::*click)();
+    void (Palette::*click)();
     ui::Form** tool;
 };
 
-TEST_F(Palette, EachToolButtonShowsItsToolAndHidesThePalette) {
+TEST_F(PaletteTest, EachToolButtonShowsItsToolAndHidesThePalette) {
     const ToolCase cases[] = {
-        {"planner", &TManager::TransparentButton1Click, reinterpret_cast<ui::Form**>(&Offer1)},
-        {"monitor", &TManager::Button1Click, reinterpret_cast<ui::Form**>(&Ram1)},
-        {"cleaner", &TManager::Button2Click, reinterpret_cast<ui::Form**>(&Finder)},
-        {"autorun", &TManager::Button3Click, reinterpret_cast<ui::Form**>(&RegForm)},
+        {"planner", &Palette::OpenPlanner, reinterpret_cast<ui::Form**>(&plannerWindow)},
+        {"monitor", &Palette::OpenMonitor, reinterpret_cast<ui::Form**>(&monitorWindow)},
+        {"cleaner", &Palette::OpenCleaner, reinterpret_cast<ui::Form**>(&cleanerWindow)},
+        {"autorun", &Palette::OpenAutorunViewer, reinterpret_cast<ui::Form**>(&autorunWindow)},
     };
     for (int i = 0; i < 4; ++i) {
         const ToolCase& c = cases[i];
-        Manager->Show();
+        paletteWindow->Show();
         ASSERT_FALSE((*c.tool)->Visible()) << c.name;
-        (Manager->*c.click)();
+        (paletteWindow->*c.click)();
         EXPECT_TRUE((*c.tool)->Visible()) << c.name;
-        EXPECT_FALSE(Manager->Visible()) << c.name;
+        EXPECT_FALSE(paletteWindow->Visible()) << c.name;
         // Only the chosen tool opened; those opened before stay open.
         for (int j = 0; j < 4; ++j) EXPECT_EQ((*cases[j].tool)->Visible(), j <= i) << c.name << " / " << cases[j].name;
     }
-    Manager->Show();
-    Manager->Button4Click();
-    EXPECT_FALSE(Manager->Visible());
+    paletteWindow->Show();
+    paletteWindow->OnCloseClick();
+    EXPECT_FALSE(paletteWindow->Visible());
     EXPECT_FALSE(ui::Application::Get().Terminated());
 }
 
 // Each tool, shown again after the keyboard was on its last control (the planner's
 // "Apply" among them), starts at the first control of its tab order.
-TEST_F(Palette, EveryToolShownAgainHasTheFocusOnItsFirstTabStop) {
+TEST_F(PaletteTest, EveryToolShownAgainHasTheFocusOnItsFirstTabStop) {
     struct Case {
         const char* name;
         ui::Form* tool;
         HWND first;  // the first tab stop: a list, or the checked one of a radio group
         HWND last;   // where known: the planner's is "Apply"
     } cases[] = {
-        {"planner", Offer1, Offer1->ListView1.Handle(), Offer1->Button4.Handle()},
-        {"monitor", Ram1, Ram1->RadioButton2.Handle(), Ram1->TransparentButton1.Handle()},
-        {"cleaner", Finder, Finder->ListView1.Handle(), nullptr},
-        {"autorun", RegForm, RegForm->ListView1.Handle(), nullptr},
+        {"planner", plannerWindow, plannerWindow->ProgramList.Handle(), plannerWindow->ApplyButton.Handle()},
+        {"monitor", monitorWindow, monitorWindow->NormalButton.Handle(), monitorWindow->MemsweepButton.Handle()},
+        {"cleaner", cleanerWindow, cleanerWindow->MaskList.Handle(), nullptr},
+        {"autorun", autorunWindow, autorunWindow->ProgramList.Handle(), nullptr},
     };
     for (const Case& c : cases) {
         c.tool->Show();
@@ -214,29 +214,29 @@ int StackPlace(HWND window) {
     return -1;
 }
 
-TEST_F(Palette, AToolAlreadyOpenStaysWhereItIsAndIsNotBroughtToTheFront) {
-    Ram1->Show();
-    Ram1->SetPosition(30, 40);
-    Finder->Show();
-    Finder->SetPosition(60, 60);  // over the monitor
+TEST_F(PaletteTest, AToolAlreadyOpenStaysWhereItIsAndIsNotBroughtToTheFront) {
+    monitorWindow->Show();
+    monitorWindow->SetPosition(30, 40);
+    cleanerWindow->Show();
+    cleanerWindow->SetPosition(60, 60);  // over the monitor
     Pump();
-    ASSERT_LT(StackPlace(Finder->Handle()), StackPlace(Ram1->Handle()));
+    ASSERT_LT(StackPlace(cleanerWindow->Handle()), StackPlace(monitorWindow->Handle()));
 
-    Manager->Show();
-    Manager->Button1Click();
+    paletteWindow->Show();
+    paletteWindow->OpenMonitor();
     Pump();
-    EXPECT_TRUE(Ram1->Visible());
-    EXPECT_FALSE(Manager->Visible());
-    EXPECT_EQ(Ram1->Left(), 30);
-    EXPECT_EQ(Ram1->Top(), 40);
-    EXPECT_LT(StackPlace(Finder->Handle()), StackPlace(Ram1->Handle()));
+    EXPECT_TRUE(monitorWindow->Visible());
+    EXPECT_FALSE(paletteWindow->Visible());
+    EXPECT_EQ(monitorWindow->Left(), 30);
+    EXPECT_EQ(monitorWindow->Top(), 40);
+    EXPECT_LT(StackPlace(cleanerWindow->Handle()), StackPlace(monitorWindow->Handle()));
 }
 
 // The glyph buttons speak their hints, without the planner's leading space; the hints stay as they are.
-TEST_F(Palette, EveryControlTellsAScreenReaderWhatItIs) {
-    std::vector<e2e::ExpectedName> expected = {{Manager->Image1.Handle(), &Manager->Image1, "Tockmere"}};
+TEST_F(PaletteTest, EveryControlTellsAScreenReaderWhatItIs) {
+    std::vector<e2e::ExpectedName> expected = {{paletteWindow->Banner.Handle(), &paletteWindow->Banner, "Tockmere"}};
     for (const ButtonDesign& b : kButtons) {
-        const ui::TransparentButton& button = Manager->*b.member;
+        const ui::TransparentButton& button = paletteWindow->*b.member;
         std::string spoken = b.hint;
         if (spoken.front() == ' ') spoken.erase(0, 1);
         expected.push_back({button.Handle(), &button, spoken});
@@ -247,8 +247,8 @@ TEST_F(Palette, EveryControlTellsAScreenReaderWhatItIs) {
             EXPECT_EQ(e2e::PlatformAccessibleRole(button.Handle()), ROLE_SYSTEM_PUSHBUTTON) << b.name;
         }
     }
-    e2e::ExpectEveryControlNamed(Manager->Handle(), expected);
-    EXPECT_EQ(Manager->TransparentButton1.Caption(), "VeroZuveReruzera");
+    e2e::ExpectEveryControlNamed(paletteWindow->Handle(), expected);
+    EXPECT_EQ(paletteWindow->PlannerButton.Caption(), "VeroZuveReruzera");
 }
 
 void PressKey(WORD key) {
@@ -258,18 +258,18 @@ void PressKey(WORD key) {
 
 // The palette shown as the disc's click shows it, with the keyboard's focus cues on.
 void ShowPaletteForKeys() {
-    Manager->Show();
-    SetForegroundWindow(Manager->Handle());
+    paletteWindow->Show();
+    SetForegroundWindow(paletteWindow->Handle());
     e2e::Pump(150);
-    SendMessageW(Manager->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    SendMessageW(paletteWindow->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     e2e::Pump(50);
 }
 
-TEST_F(Palette, TakesTheFocusWhenShownAndTabGoesRoundItsFiveButtons) {
+TEST_F(PaletteTest, TakesTheFocusWhenShownAndTabGoesRoundItsFiveButtons) {
     ShowPaletteForKeys();
     // Creation order is tab order.
-    const std::vector<HWND> round = {Manager->Button1.Handle(), Manager->Button2.Handle(), Manager->Button3.Handle(),
-                                     Manager->Button4.Handle(), Manager->TransparentButton1.Handle()};
+    const std::vector<HWND> round = {paletteWindow->MonitorButton.Handle(), paletteWindow->CleanerButton.Handle(), paletteWindow->AutorunButton.Handle(),
+                                     paletteWindow->CloseButton.Handle(), paletteWindow->PlannerButton.Handle()};
     EXPECT_EQ(GetFocus(), round[0]);
     for (size_t i = 1; i <= round.size(); ++i) {
         PressKey(VK_TAB);
@@ -281,14 +281,14 @@ TEST_F(Palette, TakesTheFocusWhenShownAndTabGoesRoundItsFiveButtons) {
     EXPECT_EQ(GetFocus(), round[4]);
 }
 
-TEST_F(Palette, TheFocusedButtonShowsADottedFrameOnlyWhileFocusCuesShow) {
+TEST_F(PaletteTest, TheFocusedButtonShowsADottedFrameOnlyWhileFocusCuesShow) {
     ShowPaletteForKeys();
-    ASSERT_EQ(GetFocus(), Manager->Button1.Handle());
+    ASSERT_EQ(GetFocus(), paletteWindow->MonitorButton.Handle());
     RECT r;
-    GetWindowRect(Manager->Handle(), &r);
+    GetWindowRect(paletteWindow->Handle(), &r);
     // Two pixels inside each button's cell, along its top: the glyphs start lower.
     auto dotsAlongTop = [&](int cellLeft) {
-        UpdateWindow(Manager->Handle());
+        UpdateWindow(paletteWindow->Handle());
         e2e::Pump(30);
         const e2e::Screen screen = e2e::ReadScreen(r.left + cellLeft + 2, r.top + 42, 36, 1);
         int lit = 0;
@@ -302,75 +302,75 @@ TEST_F(Palette, TheFocusedButtonShowsADottedFrameOnlyWhileFocusCuesShow) {
     EXPECT_GE(dotsAlongTop(80), 12);
     // Cues hidden, as the system hides them after a click: the frame goes. (A platform
     // that keeps no such state, as Wine 8, leaves the cues shown, and the frame with them.)
-    SendMessageW(Manager->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    SendMessageW(paletteWindow->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
     e2e::Pump(50);
-    ASSERT_EQ(GetFocus(), Manager->Button2.Handle());
-    if (SendMessageW(Manager->Button2.Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) {
+    ASSERT_EQ(GetFocus(), paletteWindow->CleanerButton.Handle());
+    if (SendMessageW(paletteWindow->CleanerButton.Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) {
         EXPECT_EQ(dotsAlongTop(80), 0) << "cues hidden";
     } else {
         EXPECT_GE(dotsAlongTop(80), 12) << "cues shown";
     }
 }
 
-TEST_F(Palette, SpaceAndEnterPressTheFocusedButtonAndNoOtherKeyClosesThePalette) {
+TEST_F(PaletteTest, SpaceAndEnterPressTheFocusedButtonAndNoOtherKeyClosesThePalette) {
     ShowPaletteForKeys();
     // Escape and Alt+F4 leave it open: only its buttons close it.
     PressKey(VK_ESCAPE);
     e2e::PressChord(VK_MENU, VK_F4);
     e2e::Pump(150);
-    EXPECT_TRUE(Manager->Visible());
+    EXPECT_TRUE(paletteWindow->Visible());
     EXPECT_FALSE(ui::Application::Get().Terminated());
 
     // Space clicks as it is let go: the monitor opens then, not at the press.
-    ASSERT_EQ(GetFocus(), Manager->Button1.Handle());
+    ASSERT_EQ(GetFocus(), paletteWindow->MonitorButton.Handle());
     INPUT down{};
     down.type = INPUT_KEYBOARD;
     down.ki.wVk = VK_SPACE;
     SendInput(1, &down, sizeof down);
     e2e::Pump(100);
-    EXPECT_FALSE(Ram1->Visible());
-    EXPECT_TRUE(Manager->Visible());
+    EXPECT_FALSE(monitorWindow->Visible());
+    EXPECT_TRUE(paletteWindow->Visible());
     INPUT up = down;
     up.ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(1, &up, sizeof up);
     e2e::Pump(100);
-    EXPECT_TRUE(Ram1->Visible());
-    EXPECT_FALSE(Manager->Visible());
+    EXPECT_TRUE(monitorWindow->Visible());
+    EXPECT_FALSE(paletteWindow->Visible());
 
     // Enter on the cleaner's button, reached with Tab.
     ShowPaletteForKeys();
-    ASSERT_EQ(GetFocus(), Manager->Button1.Handle());  // where the keyboard left it
+    ASSERT_EQ(GetFocus(), paletteWindow->MonitorButton.Handle());  // where the keyboard left it
     PressKey(VK_TAB);
-    ASSERT_EQ(GetFocus(), Manager->Button2.Handle());
+    ASSERT_EQ(GetFocus(), paletteWindow->CleanerButton.Handle());
     PressKey(VK_RETURN);
-    EXPECT_TRUE(Finder->Visible());
-    EXPECT_FALSE(Manager->Visible());
-    EXPECT_FALSE(Offer1->Visible());
-    EXPECT_FALSE(RegForm->Visible());
+    EXPECT_TRUE(cleanerWindow->Visible());
+    EXPECT_FALSE(paletteWindow->Visible());
+    EXPECT_FALSE(plannerWindow->Visible());
+    EXPECT_FALSE(autorunWindow->Visible());
 }
 
 // Opened from the palette, as the user opens it, with the keyboard alone.
-TEST_F(Palette, APlannerLeftWithTheFocusOnApplyComesBackWithItOnTheList) {
-    Offer1->Show();
-    SetForegroundWindow(Offer1->Handle());
+TEST_F(PaletteTest, APlannerLeftWithTheFocusOnApplyComesBackWithItOnTheList) {
+    plannerWindow->Show();
+    SetForegroundWindow(plannerWindow->Handle());
     e2e::Pump(100);
-    Offer1->Button4.Focus();
+    plannerWindow->ApplyButton.Focus();
     e2e::Pump(50);
-    ASSERT_EQ(GetFocus(), Offer1->Button4.Handle());
-    Offer1->Button3Click();  // "Close": "Apply" here would arm the real switch-off
+    ASSERT_EQ(GetFocus(), plannerWindow->ApplyButton.Handle());
+    plannerWindow->OnCloseClick();  // "Close": "Apply" here would arm the real switch-off
     e2e::Pump(50);
     ShowPaletteForKeys();
-    ASSERT_EQ(GetFocus(), Manager->Button1.Handle());
+    ASSERT_EQ(GetFocus(), paletteWindow->MonitorButton.Handle());
     // Shift+Tab from the first button reaches the planner's, last in the palette's tab order.
     e2e::PressChord(VK_SHIFT, VK_TAB);
     e2e::Pump(100);
-    ASSERT_EQ(GetFocus(), Manager->TransparentButton1.Handle());
+    ASSERT_EQ(GetFocus(), paletteWindow->PlannerButton.Handle());
     PressKey(VK_RETURN);
-    ASSERT_TRUE(Offer1->Visible());
+    ASSERT_TRUE(plannerWindow->Visible());
     e2e::Pump(100);
-    EXPECT_EQ(GetFocus(), Offer1->ListView1.Handle());
-    EXPECT_NE(GetFocus(), Offer1->Button4.Handle());
-    Offer1->Close();
+    EXPECT_EQ(GetFocus(), plannerWindow->ProgramList.Handle());
+    EXPECT_NE(GetFocus(), plannerWindow->ApplyButton.Handle());
+    plannerWindow->Close();
 }
 
 std::string AutostartValue() {
@@ -381,11 +381,11 @@ std::string AutostartValue() {
 // The tray icon's callback as a version-4 shell sends it: the event in the low word of
 // lParam, the icon's id (0) in the high word, the pointer's place in wParam.
 void TrayEvents(const std::vector<UINT>& events) {
-    for (UINT event : events) SendMessageW(Form1->Handle(), WM_USER, MAKEWPARAM(800, 760), MAKELPARAM(event, 0));
+    for (UINT event : events) SendMessageW(clockWindow->Handle(), WM_USER, MAKEWPARAM(800, 760), MAKELPARAM(event, 0));
     e2e::Pump(150);
 }
 
-TEST_F(Palette, TheTrayIconChosenByClickOrKeyboardOpensThePaletteWithTheKeyboardOnItsFirstButton) {
+TEST_F(PaletteTest, TheTrayIconChosenByClickOrKeyboardOpensThePaletteWithTheKeyboardOnItsFirstButton) {
     struct Case {
         const char* what;
         std::vector<UINT> events;
@@ -400,8 +400,8 @@ TEST_F(Palette, TheTrayIconChosenByClickOrKeyboardOpensThePaletteWithTheKeyboard
         {"pointer over it", {WM_MOUSEMOVE}, false},
     };
     const std::string registered = "\"" + ProgramFile() + "\"";
-    ASSERT_TRUE(Form1->Tray.Added());
-    ASSERT_EQ(Form1->Tray.Data().uCallbackMessage, 1024u);
+    ASSERT_TRUE(clockWindow->Tray.Added());
+    ASSERT_EQ(clockWindow->Tray.Data().uCallbackMessage, 1024u);
     // Another window has the keyboard, as when the notification area had it.
     HWND other = CreateWindowExW(0, L"STATIC", L"Other", WS_POPUP | WS_VISIBLE, 500, 500, 80, 40, nullptr, nullptr,
                                  nullptr, nullptr);
@@ -409,9 +409,9 @@ TEST_F(Palette, TheTrayIconChosenByClickOrKeyboardOpensThePaletteWithTheKeyboard
         for (const Case& c : cases) {
             const std::string what = std::string(c.what) + (paletteOpen ? ", palette open" : "");
             if (paletteOpen) {
-                Manager->Show();
+                paletteWindow->Show();
             } else {
-                Manager->Hide();
+                paletteWindow->Hide();
             }
             Registry r;
             ASSERT_TRUE(r.OpenKey(kRunOnceKey, true));
@@ -420,11 +420,11 @@ TEST_F(Palette, TheTrayIconChosenByClickOrKeyboardOpensThePaletteWithTheKeyboard
             e2e::Pump(100);
             ASSERT_EQ(GetFocus(), other) << what;
             TrayEvents(c.events);
-            EXPECT_EQ(Manager->Visible(), c.opens || paletteOpen) << what;
+            EXPECT_EQ(paletteWindow->Visible(), c.opens || paletteOpen) << what;
             EXPECT_EQ(AutostartValue(), c.opens ? registered : "something else") << what;
-            EXPECT_EQ(GetFocus(), c.opens ? Manager->Button1.Handle() : other) << what;
+            EXPECT_EQ(GetFocus(), c.opens ? paletteWindow->MonitorButton.Handle() : other) << what;
             // Nothing more: no tool opens, nothing ends.
-            for (ui::Form* tool : std::initializer_list<ui::Form*>{Offer1, Ram1, Finder, RegForm})
+            for (ui::Form* tool : std::initializer_list<ui::Form*>{plannerWindow, monitorWindow, cleanerWindow, autorunWindow})
                 EXPECT_FALSE(tool->Visible()) << what;
             EXPECT_FALSE(ui::Application::Get().Terminated()) << what;
         }

@@ -1,11 +1,11 @@
-#include "clock/WindowSet.h"
+#include "app/WindowSet.h"
 
-#include "autorun/RegView.h"
-#include "cleaner/Finder1.h"
-#include "clock/Unit1.h"
-#include "clock/manager1.h"
-#include "memory/Ram.h"
-#include "planner/plan.h"
+#include "autorun/AutorunWindow.h"
+#include "cleaner/CleanerWindow.h"
+#include "clock/ClockWindow.h"
+#include "app/Palette.h"
+#include "memory/MonitorWindow.h"
+#include "planner/PlannerWindow.h"
 #include "ui/Application.h"
 
 void CreateWindowSet() {

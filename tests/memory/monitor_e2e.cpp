@@ -14,7 +14,7 @@
 
 #include "system/Handle.h"
 #include "tests/memory/LabelNumber.h"
-#include "tests/clock/PaletteDriver.h"
+#include "tests/app/PaletteDriver.h"
 #include "tests/e2e/Driver.h"
 
 namespace {
@@ -58,7 +58,7 @@ private:
 HWND OpenMonitor(const e2e::Program& program) {
     HWND monitor = program.WaitForWindow("TRam1");
     HWND palette = palette::Open(program);
-    if (!monitor || !palette || !palette::Press(palette, palette::Monitor)) return nullptr;
+    if (!monitor || !palette || !palette::Press(palette, palette::MonitorWindowTest)) return nullptr;
     return e2e::WaitUntil([&] { return palette::Visible(monitor); }, 3000) ? monitor : nullptr;
 }
 

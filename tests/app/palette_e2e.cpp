@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/clock/PaletteDriver.h"
+#include "tests/app/PaletteDriver.h"
 #include "tests/e2e/Driver.h"
 
 namespace {
@@ -24,7 +24,7 @@ struct Tool {
     const char* toolClass;
 };
 const Tool kTools[] = {{palette::Planner, "TOffer1"},
-                       {palette::Monitor, "TRam1"},
+                       {palette::MonitorWindowTest, "TRam1"},
                        {palette::Cleaner, "TFinder"},
                        {palette::Autorun, "TRegForm"}};
 
@@ -83,7 +83,7 @@ TEST_F(PaletteE2E, AToolAlreadyOpenStaysWhereItIsAndBehindTheOthers) {
 
     HWND palette = palette::Open(program);
     ASSERT_NE(palette, nullptr);
-    ASSERT_TRUE(palette::Press(palette, palette::Monitor));
+    ASSERT_TRUE(palette::Press(palette, palette::MonitorWindowTest));
     ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(monitor); }, 3000));
     // Moved by hand to where the cleaner will cover part of it.
     SetWindowPos(monitor, nullptr, 150, 330, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -95,7 +95,7 @@ TEST_F(PaletteE2E, AToolAlreadyOpenStaysWhereItIsAndBehindTheOthers) {
     const RECT before = RectOf(monitor);
 
     ASSERT_EQ(palette::Open(program), palette);
-    ASSERT_TRUE(palette::Press(palette, palette::Monitor));
+    ASSERT_TRUE(palette::Press(palette, palette::MonitorWindowTest));
     EXPECT_TRUE(e2e::WaitUntil([&] { return !Visible(palette); }, 3000));
     Sleep(300);
     const RECT after = RectOf(monitor);

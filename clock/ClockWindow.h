@@ -26,32 +26,32 @@ inline constexpr int kRevealBottom = 24;
 inline constexpr int kOutLeft = -136;
 bool InRevealCorner(POINT p, int dpi = ui::kDesignDpi);
 
-class TForm1 : public ui::Form {
+class ClockWindow : public ui::Form {
 public:
-    TForm1();
+    ClockWindow();
 
-    ui::Timer Timer1;  // one-second refresh
-    ui::TransparentButton Ram1;  // memory disc, opens the tool palette
-    ui::Timer Timer2;  // pointer poll
-    ui::Image Hour1, Hour2, Min1, Min2, Sec1, Sec2;
+    ui::Timer RefreshTimer;  // one-second refresh
+    ui::TransparentButton MemoryDisc;  // memory disc, opens the tool palette
+    ui::Timer PointerTimer;  // pointer poll
+    ui::Image HourTens, HourUnits, MinuteTens, MinuteUnits, SecondTens, SecondUnits;
     ui::TrayIcon Tray;  // tip: the caption; chosen, opens the palette
-    int ShownSec = kNothingShown;
-    int ShownMin = kNothingShown;
+    int ShownSecond = kNothingShown;
+    int ShownMinute = kNothingShown;
 
-    void FormCreate();
+    void OnCreated();
     void WriteAutostart();
-    void GetTime();
-    void MemoryInfo();
-    void Ram1Click();
-    void TraySelect();
-    void Timer1Timer();
-    void Timer2Timer();
-    void ShowTray();
-    void HideTray();
+    void ShowTime();
+    void ShowFreeMemory();
+    void OpenPalette();
+    void OpenPaletteFromTray();
+    void OnRefreshTimer();
+    void FollowPointer();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
 
 private:
     ui::Image& Slot(ClockSlot slot);
     int OutLeft() const { return Scale(kOutLeft); }
 };
 
-extern TForm1* Form1;
+extern ClockWindow* Form1;

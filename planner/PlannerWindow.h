@@ -18,7 +18,7 @@
 #include "ui/TimePicker.h"
 #include "ui/Timer.h"
 
-class TOffer1 : public ui::Form {
+class PlannerWindow : public ui::Form {
 public:
     // Everything a firing plan reaches outside the window. Tests put harmless
     // stand-ins here: nothing else in the window switches off or sounds.
@@ -29,43 +29,43 @@ public:
         std::function<planner::ClockReading()> clock = planner::ReadClock;
     };
 
-    TOffer1();
+    PlannerWindow();
 
     // Frames and captions first: they take no focus, and bevels lie beneath the rest.
-    ui::Bevel Bevel2;
-    ui::Bevel Bevel1;
-    ui::Label Label2;
-    ui::Label Label3;
-    ui::Label Label1;
+    ui::Bevel OptionsFrame;
+    ui::Bevel ProgramsFrame;
+    ui::Label OptionsLabel;
+    ui::Label MinLabel;
+    ui::Label ProgramsLabel;
     // In tab order.
-    ui::ListView ListView1;
-    ui::Button Button1;
-    ui::SpinEdit SpinEdit1;
-    ui::RadioButton RadioButton1;
-    ui::RadioButton RadioButton2;
-    ui::CheckBox CheckBox1;
-    ui::RadioButton RadioButton3;
-    ui::Button Button2;
-    ui::TimePicker Time1;
-    ui::Button Button3;
-    ui::Button Button4;
+    ui::ListView ProgramList;
+    ui::Button AddProgramButton;
+    ui::SpinEdit MinutesEdit;
+    ui::RadioButton OnTimeButton;
+    ui::RadioButton OnTimerButton;
+    ui::CheckBox RunProgramsBox;
+    ui::RadioButton SignalButton;
+    ui::Button OpenSoundButton;
+    ui::TimePicker TimeEdit;
+    ui::Button CloseButton;
+    ui::Button ApplyButton;
 
-    ui::OpenDialog Open1;
-    ui::OpenDialog OpenDialog1;
-    ui::Timer Timer1;
+    ui::OpenDialog ProgramDialog;
+    ui::OpenDialog SoundDialog;
+    ui::Timer PlanTimer;
 
     Effects effects;
 
-    void FormCreate();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void CheckBox1Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Timer1Timer();
+    void OnCreated();
+    void OnTimeClick();
+    void OnTimerClick();
+    void OnSignalClick();
+    void OnRunProgramsClick();
+    void AddProgram();
+    void ChooseSound();
+    void OnCloseClick();
+    void Apply();
+    void OnPlanTimer();
     void PowerOffComputer();
 
     std::int32_t TickCounter() const { return schedule_.Counter(); }
@@ -81,4 +81,4 @@ private:
     std::string soundPath_;
 };
 
-extern TOffer1* Offer1;
+extern PlannerWindow* Offer1;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "memory/LoadGraph.h"
-#include "memory/Ram.h"
+#include "memory/MonitorWindow.h"
 #include "system/Handle.h"
 #include "tests/memory/LabelNumber.h"
 #include "system/MemoryStatus.h"
@@ -26,31 +26,31 @@ namespace {
 using e2e::Pump;
 using e2e::PlaceIn;
 
-class Monitor : public ::testing::Test {
+class MonitorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Application::Get().Initialize("Tockmere");
-        ui::Application::Get().CreateForm(Ram1);
+        ui::Application::Get().CreateForm(monitorWindow);
     }
     void TearDown() override { ui::Application::Get().Reset(); }
 };
 
-TEST_F(Monitor, EveryControlAtItsPlaceWithItsSettings) {
-    HWND form = Ram1->Handle();
+TEST_F(MonitorWindowTest, EveryControlAtItsPlaceWithItsSettings) {
+    HWND form = monitorWindow->Handle();
     struct Place {
         const char* name;
         HWND window;
         HWND parent;
         RECT rect;  // left, top, right, bottom
     } places[] = {
-        {"TransparentButton1", Ram1->TransparentButton1.Handle(), form, {262, 134, 318, 182}},
-        {"Bevel1", Ram1->Bevel1.Handle(), form, {2, 2, 257, 107}},
-        {"PaintBox1", Ram1->PaintBox1.Handle(), form, {4, 4, 254, 104}},
-        {"GroupBox1", Ram1->GroupBox1.Handle(), form, {3, 110, 145, 183}},
-        {"Group1", Ram1->Group1.Handle(), form, {146, 110, 259, 183}},
-        {"RadioButton1", Ram1->RadioButton1.Handle(), form, {262, 18, 305, 35}},
-        {"RadioButton2", Ram1->RadioButton2.Handle(), form, {262, 36, 315, 53}},
-        {"RadioButton3", Ram1->RadioButton3.Handle(), form, {262, 54, 303, 71}},
+        {"TransparentButton1", monitorWindow->MemsweepButton.Handle(), form, {262, 134, 318, 182}},
+        {"Bevel1", monitorWindow->GraphFrame.Handle(), form, {2, 2, 257, 107}},
+        {"PaintBox1", monitorWindow->Graph.Handle(), form, {4, 4, 254, 104}},
+        {"GroupBox1", monitorWindow->RamGroup.Handle(), form, {3, 110, 145, 183}},
+        {"Group1", monitorWindow->PageFileGroup.Handle(), form, {146, 110, 259, 183}},
+        {"RadioButton1", monitorWindow->SlowButton.Handle(), form, {262, 18, 305, 35}},
+        {"RadioButton2", monitorWindow->NormalButton.Handle(), form, {262, 36, 315, 53}},
+        {"RadioButton3", monitorWindow->FastButton.Handle(), form, {262, 54, 303, 71}},
     };
     for (const Place& p : places) {
         const RECT r = PlaceIn(p.parent, p.window);
@@ -63,10 +63,10 @@ TEST_F(Monitor, EveryControlAtItsPlaceWithItsSettings) {
         ui::Label* label;
         HWND box;
         int left, top;
-    } labels[] = {{&Ram1->laRam_, Ram1->GroupBox1.Handle(), 16, 24},
-                  {&Ram1->laFreeRam_, Ram1->GroupBox1.Handle(), 16, 48},
-                  {&Ram1->laPF_, Ram1->Group1.Handle(), 14, 26},
-                  {&Ram1->laPFFree_, Ram1->Group1.Handle(), 14, 48}};
+    } labels[] = {{&monitorWindow->RamLabel, monitorWindow->RamGroup.Handle(), 16, 24},
+                  {&monitorWindow->FreeRamLabel, monitorWindow->RamGroup.Handle(), 16, 48},
+                  {&monitorWindow->PageFileLabel, monitorWindow->PageFileGroup.Handle(), 14, 26},
+                  {&monitorWindow->FreePageFileLabel, monitorWindow->PageFileGroup.Handle(), 14, 48}};
     for (const LabelPlace& l : labels) {
         EXPECT_EQ(GetParent(l.label->Handle()), l.box);
         const RECT r = PlaceIn(l.box, l.label->Handle());
@@ -74,17 +74,17 @@ TEST_F(Monitor, EveryControlAtItsPlaceWithItsSettings) {
         EXPECT_EQ(r.top, l.top);
         EXPECT_GT(r.right - r.left, 40);  // sized to its text
     }
-    EXPECT_EQ(Ram1->GroupBox1.Caption(), "Ram info");
-    EXPECT_EQ(Ram1->Group1.Caption(), "Swap file info");
+    EXPECT_EQ(monitorWindow->RamGroup.Caption(), "Ram info");
+    EXPECT_EQ(monitorWindow->PageFileGroup.Caption(), "Swap file info");
 
     struct Speed {
         ui::RadioButton* radio;
         const char* caption;
         bool checked;
         COLORREF hue;  // the colour family; the shade is the one that reads on the ground
-    } speeds[] = {{&Ram1->RadioButton1, "Slow", false, RGB(255, 0, 0)},
-                  {&Ram1->RadioButton2, "Normal", true, RGB(255, 255, 0)},
-                  {&Ram1->RadioButton3, "Fast", false, RGB(0, 255, 0)}};
+    } speeds[] = {{&monitorWindow->SlowButton, "Slow", false, RGB(255, 0, 0)},
+                  {&monitorWindow->NormalButton, "Normal", true, RGB(255, 255, 0)},
+                  {&monitorWindow->FastButton, "Fast", false, RGB(0, 255, 0)}};
     for (const Speed& s : speeds) {
         EXPECT_EQ(s.radio->Caption(), s.caption);
         EXPECT_EQ(s.radio->Checked(), s.checked) << s.caption;
@@ -100,113 +100,113 @@ TEST_F(Monitor, EveryControlAtItsPlaceWithItsSettings) {
     const std::vector<HWND> children = e2e::Children(form);
     std::vector<HWND> order;
     for (HWND w : children)
-        if (w == Ram1->GroupBox1.Handle() || w == Ram1->Group1.Handle() || w == Ram1->RadioButton1.Handle() ||
-            w == Ram1->RadioButton2.Handle() || w == Ram1->RadioButton3.Handle() ||
-            w == Ram1->TransparentButton1.Handle())
+        if (w == monitorWindow->RamGroup.Handle() || w == monitorWindow->PageFileGroup.Handle() || w == monitorWindow->SlowButton.Handle() ||
+            w == monitorWindow->NormalButton.Handle() || w == monitorWindow->FastButton.Handle() ||
+            w == monitorWindow->MemsweepButton.Handle())
             order.push_back(w);
-    EXPECT_EQ(order, (std::vector<HWND>{Ram1->GroupBox1.Handle(), Ram1->Group1.Handle(), Ram1->RadioButton1.Handle(),
-                                        Ram1->RadioButton2.Handle(), Ram1->RadioButton3.Handle(),
-                                        Ram1->TransparentButton1.Handle()}));
-    EXPECT_TRUE(GetWindowLongA(Ram1->TransparentButton1.Handle(), GWL_STYLE) & WS_TABSTOP);
-    for (HWND w : {Ram1->Bevel1.Handle(), Ram1->PaintBox1.Handle(), Ram1->laRam_.Handle()})
+    EXPECT_EQ(order, (std::vector<HWND>{monitorWindow->RamGroup.Handle(), monitorWindow->PageFileGroup.Handle(), monitorWindow->SlowButton.Handle(),
+                                        monitorWindow->NormalButton.Handle(), monitorWindow->FastButton.Handle(),
+                                        monitorWindow->MemsweepButton.Handle()}));
+    EXPECT_TRUE(GetWindowLongA(monitorWindow->MemsweepButton.Handle(), GWL_STYLE) & WS_TABSTOP);
+    for (HWND w : {monitorWindow->GraphFrame.Handle(), monitorWindow->Graph.Handle(), monitorWindow->RamLabel.Handle()})
         EXPECT_FALSE(GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP);
 
-    EXPECT_EQ(Ram1->TransparentButton1.Hint(), "***Optimize NOW***");
+    EXPECT_EQ(monitorWindow->MemsweepButton.Hint(), "***Optimize NOW***");
     BITMAP glyph{};
-    GetObjectA(Ram1->TransparentButton1.Glyph(), sizeof glyph, &glyph);
+    GetObjectA(monitorWindow->MemsweepButton.Glyph(), sizeof glyph, &glyph);
     EXPECT_EQ(glyph.bmWidth, 45);
     EXPECT_EQ(glyph.bmHeight, 37);
 
-    EXPECT_EQ(Ram1->Timer1.Interval(), 500u);
-    EXPECT_TRUE(Ram1->Timer1.Enabled());
-    EXPECT_EQ(Ram1->Timer2.Interval(), 500u);  // from "Normal"
-    EXPECT_TRUE(Ram1->Timer2.Enabled());
-    EXPECT_FALSE(Ram1->Visible());
+    EXPECT_EQ(monitorWindow->FiguresTimer.Interval(), 500u);
+    EXPECT_TRUE(monitorWindow->FiguresTimer.Enabled());
+    EXPECT_EQ(monitorWindow->GraphTimer.Interval(), 500u);  // from "Normal"
+    EXPECT_TRUE(monitorWindow->GraphTimer.Enabled());
+    EXPECT_FALSE(monitorWindow->Visible());
 }
 
-TEST_F(Monitor, LabelsHoldTheFiguresOfTheMemoryQueryFromCreationOn) {
+TEST_F(MonitorWindowTest, LabelsHoldTheFiguresOfTheMemoryQueryFromCreationOn) {
     const MemoryStatus now = TakeMemoryStatus();
     const RamTexts expected = RamLabelTexts(now, ".");
     char separator[8] = {};
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
-    EXPECT_EQ(Ram1->laRam_.Text(), expected.ram);
-    EXPECT_EQ(Ram1->laPF_.Text(), expected.pageFile);
+    EXPECT_EQ(monitorWindow->RamLabel.Text(), expected.ram);
+    EXPECT_EQ(monitorWindow->PageFileLabel.Text(), expected.pageFile);
     // Free memory moves between two reads: allow 64 MB.
-    EXPECT_EQ(Ram1->laFreeRam_.Text().rfind("Free : ", 0), 0u);
-    EXPECT_NEAR(NumberIn(Ram1->laFreeRam_.Text(), separator[0]), NumberIn(expected.freeRam, '.'), 64);
-    EXPECT_NE(Ram1->laFreeRam_.Text().find(separator[0]), std::string::npos);  // three decimals
-    EXPECT_NEAR(NumberIn(Ram1->laPFFree_.Text(), separator[0]), NumberIn(expected.freePageFile, '.'), 64);
-    EXPECT_NEAR(Ram1->LastMemoryLoad, static_cast<int>(now.memoryLoad), 2);
+    EXPECT_EQ(monitorWindow->FreeRamLabel.Text().rfind("Free : ", 0), 0u);
+    EXPECT_NEAR(NumberIn(monitorWindow->FreeRamLabel.Text(), separator[0]), NumberIn(expected.freeRam, '.'), 64);
+    EXPECT_NE(monitorWindow->FreeRamLabel.Text().find(separator[0]), std::string::npos);  // three decimals
+    EXPECT_NEAR(NumberIn(monitorWindow->FreePageFileLabel.Text(), separator[0]), NumberIn(expected.freePageFile, '.'), 64);
+    EXPECT_NEAR(monitorWindow->LastMemoryLoad, static_cast<int>(now.memoryLoad), 2);
 }
 
-TEST_F(Monitor, ShownAfterHiddenTicksItsLabelsHoldTheFiguresOfThatMoment) {
-    Ram1->Timer1.SetEnabled(false);
-    Ram1->Timer2.SetEnabled(false);
+TEST_F(MonitorWindowTest, ShownAfterHiddenTicksItsLabelsHoldTheFiguresOfThatMoment) {
+    monitorWindow->FiguresTimer.SetEnabled(false);
+    monitorWindow->GraphTimer.SetEnabled(false);
     char separator[8] = {};
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
-    const double freeBefore = NumberIn(Ram1->laFreeRam_.Text(), separator[0]);
+    const double freeBefore = NumberIn(monitorWindow->FreeRamLabel.Text(), separator[0]);
     // Take 768 MB of physical memory while the monitor is hidden and ticking.
     constexpr SIZE_T kTaken = 768u << 20;
     char* block = static_cast<char*>(VirtualAlloc(nullptr, kTaken, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     ASSERT_NE(block, nullptr);
     for (SIZE_T i = 0; i < kTaken; i += 4096) block[i] = 1;
     Sleep(1100);  // the system's memory query answers from a cache for up to a second
-    Ram1->Timer1Timer();
-    Ram1->Timer2Timer();
-    const int load = Ram1->LastMemoryLoad;
+    monitorWindow->OnFiguresTimer();
+    monitorWindow->OnGraphTimer();
+    const int load = monitorWindow->LastMemoryLoad;
 
-    Ram1->Show();
+    monitorWindow->Show();
     const MemoryStatus now = TakeMemoryStatus();
     ASSERT_LT(NumberIn(RamLabelTexts(now, ".").freeRam, '.'), freeBefore - 256) << "the memory taken did not show";
-    const double freeShown = NumberIn(Ram1->laFreeRam_.Text(), separator[0]);
+    const double freeShown = NumberIn(monitorWindow->FreeRamLabel.Text(), separator[0]);
     EXPECT_NEAR(freeShown, NumberIn(RamLabelTexts(now, ".").freeRam, '.'), 96);
     EXPECT_LT(freeShown, freeBefore - 256);
-    EXPECT_EQ(Ram1->History.Sample(250), 100 - load);  // the hidden tick's sample
+    EXPECT_EQ(monitorWindow->History.Sample(250), 100 - load);  // the hidden tick's sample
     VirtualFree(block, 0, MEM_RELEASE);
 }
 
-TEST_F(Monitor, TheGraphIntervalFollowsTheCheckedSpeedAndTheHistoryStays) {
-    Ram1->Show();
+TEST_F(MonitorWindowTest, TheGraphIntervalFollowsTheCheckedSpeedAndTheHistoryStays) {
+    monitorWindow->Show();
     Pump(100);
-    Ram1->Timer2.SetEnabled(false);  // no tick of its own while the history is compared
-    for (int i = 0; i < 5; ++i) Ram1->Timer2Timer();
+    monitorWindow->GraphTimer.SetEnabled(false);  // no tick of its own while the history is compared
+    for (int i = 0; i < 5; ++i) monitorWindow->OnGraphTimer();
     std::vector<int> history;
-    for (int k = 1; k <= LoadHistory::kSlots; ++k) history.push_back(Ram1->History.Sample(k));
+    for (int k = 1; k <= LoadHistory::kSlots; ++k) history.push_back(monitorWindow->History.Sample(k));
     ASSERT_NE(history.back(), 0);
 
     struct Step {
         ui::RadioButton* click;
         UINT interval;
-    } steps[] = {{&Ram1->RadioButton3, 100}, {&Ram1->RadioButton3, 100}, {&Ram1->RadioButton1, 1000},
-                 {&Ram1->RadioButton1, 1000}, {&Ram1->RadioButton2, 500}, {&Ram1->RadioButton3, 100}};
+    } steps[] = {{&monitorWindow->FastButton, 100}, {&monitorWindow->FastButton, 100}, {&monitorWindow->SlowButton, 1000},
+                 {&monitorWindow->SlowButton, 1000}, {&monitorWindow->NormalButton, 500}, {&monitorWindow->FastButton, 100}};
     for (const Step& s : steps) {
         SendMessageA(s.click->Handle(), BM_CLICK, 0, 0);
         Pump(20);
         EXPECT_TRUE(s.click->Checked()) << s.click->Caption();
-        EXPECT_EQ(Ram1->Timer2.Interval(), s.interval) << s.click->Caption();
-        EXPECT_EQ(Ram1->Timer1.Interval(), 500u);
-        for (int k = 1; k <= LoadHistory::kSlots; ++k) ASSERT_EQ(Ram1->History.Sample(k), history[k - 1]) << k;
+        EXPECT_EQ(monitorWindow->GraphTimer.Interval(), s.interval) << s.click->Caption();
+        EXPECT_EQ(monitorWindow->FiguresTimer.Interval(), 500u);
+        for (int k = 1; k <= LoadHistory::kSlots; ++k) ASSERT_EQ(monitorWindow->History.Sample(k), history[k - 1]) << k;
     }
     // A handler whose own button is not checked does nothing.
-    Ram1->RadioButton1Click();
-    Ram1->RadioButton2Click();
-    EXPECT_EQ(Ram1->Timer2.Interval(), 100u);
+    monitorWindow->OnSlowClick();
+    monitorWindow->OnNormalClick();
+    EXPECT_EQ(monitorWindow->GraphTimer.Interval(), 100u);
 }
 
-TEST_F(Monitor, TheGraphTimerTicksAtTheChosenSpeed) {
+TEST_F(MonitorWindowTest, TheGraphTimerTicksAtTheChosenSpeed) {
     int ticks = 0;
-    auto tick = Ram1->Timer2.OnTimer;
-    Ram1->Timer2.OnTimer = [&] {
+    auto tick = monitorWindow->GraphTimer.OnTimer;
+    monitorWindow->GraphTimer.OnTimer = [&] {
         ++ticks;
         tick();
     };
-    Ram1->Show();
-    SendMessageA(Ram1->RadioButton3.Handle(), BM_CLICK, 0, 0);
+    monitorWindow->Show();
+    SendMessageA(monitorWindow->FastButton.Handle(), BM_CLICK, 0, 0);
     ticks = 0;
     Pump(1500);
     EXPECT_GE(ticks, 7) << "Fast";
     EXPECT_LE(ticks, 16) << "Fast";
-    SendMessageA(Ram1->RadioButton1.Handle(), BM_CLICK, 0, 0);
+    SendMessageA(monitorWindow->SlowButton.Handle(), BM_CLICK, 0, 0);
     ticks = 0;
     Pump(2500);
     EXPECT_GE(ticks, 1) << "Slow";
@@ -216,7 +216,7 @@ TEST_F(Monitor, TheGraphTimerTicksAtTheChosenSpeed) {
 // The screen under the paint box, and the same tick drawn off-screen.
 std::vector<COLORREF> ScreenOfPaintBox() {
     RECT r;
-    GetWindowRect(Ram1->PaintBox1.Handle(), &r);
+    GetWindowRect(monitorWindow->Graph.Handle(), &r);
     return e2e::ReadScreen(r.left, r.top, kGraphWidth, kGraphHeight).pixels;
 }
 
@@ -238,22 +238,22 @@ bool OfFamily(COLORREF c, bool red, bool green) {
 
 // The text of each speed label, as it reaches the screen, against the ground the
 // window paints around it.
-TEST_F(Monitor, EachSpeedLabelsTextReadsAgainstTheWindowsGround) {
+TEST_F(MonitorWindowTest, EachSpeedLabelsTextReadsAgainstTheWindowsGround) {
     struct Speed {
         const char* caption;
         const ui::RadioButton& radio;
         bool red, green;
-    } speeds[] = {{"Slow", Ram1->RadioButton1, true, false},
-                  {"Normal", Ram1->RadioButton2, true, true},
-                  {"Fast", Ram1->RadioButton3, false, true}};
-    Ram1->Show(false);  // not active: no focus frame around a caption
-    UpdateWindow(Ram1->Handle());
+    } speeds[] = {{"Slow", monitorWindow->SlowButton, true, false},
+                  {"Normal", monitorWindow->NormalButton, true, true},
+                  {"Fast", monitorWindow->FastButton, false, true}};
+    monitorWindow->Show(false);  // not active: no focus frame around a caption
+    UpdateWindow(monitorWindow->Handle());
     Pump(200);
     for (const Speed& s : speeds) {
         RECT r;
         GetWindowRect(s.radio.Handle(), &r);
         // Right of the round glyph: the caption alone.
-        const int textLeft = r.left + Ram1->Scale(15);
+        const int textLeft = r.left + monitorWindow->Scale(15);
         const e2e::Screen screen = e2e::ReadScreen(textLeft, r.top, r.right - textLeft, r.bottom - r.top);
         std::map<COLORREF, int> counts;
         for (COLORREF c : screen.pixels) ++counts[c];
@@ -272,48 +272,48 @@ TEST_F(Monitor, EachSpeedLabelsTextReadsAgainstTheWindowsGround) {
     }
 }
 
-TEST_F(Monitor, AGraphTickDrawsTheHistoryOnScreenAndNothingDrawsBetweenTicks) {
-    Ram1->Timer1.SetEnabled(false);
-    Ram1->Timer2.SetEnabled(false);
+TEST_F(MonitorWindowTest, AGraphTickDrawsTheHistoryOnScreenAndNothingDrawsBetweenTicks) {
+    monitorWindow->FiguresTimer.SetEnabled(false);
+    monitorWindow->GraphTimer.SetEnabled(false);
     // Ticks while hidden still fill the history.
-    Ram1->Timer2Timer();
-    Ram1->Timer2Timer();
-    EXPECT_EQ(Ram1->History.Sample(250), 100 - Ram1->LastMemoryLoad);
-    EXPECT_GT(Ram1->History.Sample(249), 0);  // a load below 100 %
-    EXPECT_EQ(Ram1->History.Sample(248), 0);
+    monitorWindow->OnGraphTimer();
+    monitorWindow->OnGraphTimer();
+    EXPECT_EQ(monitorWindow->History.Sample(250), 100 - monitorWindow->LastMemoryLoad);
+    EXPECT_GT(monitorWindow->History.Sample(249), 0);  // a load below 100 %
+    EXPECT_EQ(monitorWindow->History.Sample(248), 0);
 
-    Ram1->Show();
-    SetForegroundWindow(Ram1->Handle());
+    monitorWindow->Show();
+    SetForegroundWindow(monitorWindow->Handle());
     Pump(300);
     // Shown, the area holds the form's ground until the next graph tick.
     const COLORREF ground = GetSysColor(COLOR_BTNFACE);
     for (COLORREF c : ScreenOfPaintBox()) ASSERT_EQ(c, ground);
 
-    Ram1->Timer2Timer();
+    monitorWindow->OnGraphTimer();
     Pump(50);
     const std::vector<COLORREF> shown = ScreenOfPaintBox();
-    EXPECT_EQ(shown, DrawnOffScreen(Ram1->History));
+    EXPECT_EQ(shown, DrawnOffScreen(monitorWindow->History));
     EXPECT_EQ(shown[0], RGB(0, 0, 0));
     EXPECT_EQ(shown[10 * kGraphWidth + 5], RGB(0, 128, 0));
     EXPECT_EQ(shown[1], RGB(0, 255, 0));  // unfilled slots along the top edge
 }
 
-TEST_F(Monitor, FiguresShowADecimalSeparatorOutsideTheCodePage) {
+TEST_F(MonitorWindowTest, FiguresShowADecimalSeparatorOutsideTheCodePage) {
     wide::DecimalSeparatorSetTo arabic(L"\x066B");
     ASSERT_TRUE(arabic.Set());
-    Ram1->Show();
-    Ram1->MemoryInfo();
-    const std::string shown = Ram1->laFreeRam_.Text();
+    monitorWindow->Show();
+    monitorWindow->UpdateFigures();
+    const std::string shown = monitorWindow->FreeRamLabel.Text();
     const size_t at = shown.find("\xD9\xAB");  // U+066B in UTF-8
     ASSERT_NE(at, std::string::npos) << shown;
     EXPECT_EQ(shown.substr(at + 2).size(), std::string("117 Mb").size()) << shown;  // three decimals after it
     std::string withPoint = shown;
     withPoint.replace(at, 2, ".");
     EXPECT_NEAR(NumberIn(withPoint, '.'), NumberIn(RamLabelTexts(TakeMemoryStatus(), ".").freeRam, '.'), 64);
-    EXPECT_NE(wide::WindowText(Ram1->laFreeRam_.Handle()).find(L'\x066B'), std::wstring::npos);
+    EXPECT_NE(wide::WindowText(monitorWindow->FreeRamLabel.Handle()).find(L'\x066B'), std::wstring::npos);
 }
 
-TEST_F(Monitor, TheChipButtonStartsMemsweepFromAProgramFolderOutsideTheCodePage) {
+TEST_F(MonitorWindowTest, TheChipButtonStartsMemsweepFromAProgramFolderOutsideTheCodePage) {
     e2e::TempFolder folder("monitor");
     const std::string name = "Программы 日本 😀 ő";
     std::wstring folderWide(folder.Path().begin(), folder.Path().end());  // the temp folder's path is ASCII
@@ -325,11 +325,11 @@ TEST_F(Monitor, TheChipButtonStartsMemsweepFromAProgramFolderOutsideTheCodePage)
     ASSERT_TRUE(CopyFileW(standInWide.c_str(), memsweep.c_str(), TRUE));
     const std::wstring marker = folderWide + L"\\started.txt";
 
-    Ram1->ProgramDir = folder.Path() + "\\" + name + "\\";
-    Ram1->Show();
-    SetForegroundWindow(Ram1->Handle());
+    monitorWindow->ProgramDir = folder.Path() + "\\" + name + "\\";
+    monitorWindow->Show();
+    SetForegroundWindow(monitorWindow->Handle());
     Pump(100);
-    ASSERT_TRUE(e2e::Click(Ram1->TransparentButton1.Handle()));
+    ASSERT_TRUE(e2e::Click(monitorWindow->MemsweepButton.Handle()));
     const ULONGLONG end = GetTickCount64() + 10000;
     while (GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount64() < end) Pump(50);
     Sleep(200);  // the stand-in closes the file as it ends
@@ -368,16 +368,16 @@ private:
     e2e::TempFolder folder_;
 };
 
-TEST_F(Monitor, TabReachesTheChipButtonAndSpaceOrEnterStartsMemsweep) {
+TEST_F(MonitorWindowTest, TabReachesTheChipButtonAndSpaceOrEnterStartsMemsweep) {
     StandInFolder folder;
-    Ram1->ProgramDir = folder.Directory();
-    Ram1->Show();
-    SetForegroundWindow(Ram1->Handle());
+    monitorWindow->ProgramDir = folder.Directory();
+    monitorWindow->Show();
+    SetForegroundWindow(monitorWindow->Handle());
     Pump(100);
-    ASSERT_EQ(GetFocus(), Ram1->RadioButton2.Handle());  // the checked speed, first in tab order
+    ASSERT_EQ(GetFocus(), monitorWindow->NormalButton.Handle());  // the checked speed, first in tab order
     e2e::PressKey(VK_TAB);
     Pump(60);
-    EXPECT_EQ(GetFocus(), Ram1->TransparentButton1.Handle());
+    EXPECT_EQ(GetFocus(), monitorWindow->MemsweepButton.Handle());
 
     e2e::PressKey(VK_SPACE);
     Pump(60);
@@ -388,23 +388,23 @@ TEST_F(Monitor, TabReachesTheChipButtonAndSpaceOrEnterStartsMemsweep) {
     // Tab goes on round the window, back to the speeds.
     e2e::PressKey(VK_TAB);
     Pump(60);
-    EXPECT_EQ(GetFocus(), Ram1->RadioButton2.Handle());
+    EXPECT_EQ(GetFocus(), monitorWindow->NormalButton.Handle());
     EXPECT_FALSE(folder.Started(2000)) << "a key that is not the button's own started it";
 }
 
-TEST_F(Monitor, EveryControlTellsAScreenReaderWhatItIs) {
-    Ram1->Show();
+TEST_F(MonitorWindowTest, EveryControlTellsAScreenReaderWhatItIs) {
+    monitorWindow->Show();
     Pump(50);
-    const ui::Control* labels[] = {&Ram1->laRam_, &Ram1->laFreeRam_, &Ram1->laPF_, &Ram1->laPFFree_};
+    const ui::Control* labels[] = {&monitorWindow->RamLabel, &monitorWindow->FreeRamLabel, &monitorWindow->PageFileLabel, &monitorWindow->FreePageFileLabel};
     std::vector<e2e::ExpectedName> expected = {
-        {Ram1->TransparentButton1.Handle(), &Ram1->TransparentButton1, "***Optimize NOW***"},
-        {Ram1->Bevel1.Handle(), &Ram1->Bevel1, "Memory load graph"},
-        {Ram1->PaintBox1.Handle(), &Ram1->PaintBox1, "Memory load graph"},
-        {Ram1->GroupBox1.Handle(), &Ram1->GroupBox1, "Ram info"},
-        {Ram1->Group1.Handle(), &Ram1->Group1, "Swap file info"},
-        {Ram1->RadioButton1.Handle(), &Ram1->RadioButton1, "Slow"},
-        {Ram1->RadioButton2.Handle(), &Ram1->RadioButton2, "Normal"},
-        {Ram1->RadioButton3.Handle(), &Ram1->RadioButton3, "Fast"},
+        {monitorWindow->MemsweepButton.Handle(), &monitorWindow->MemsweepButton, "***Optimize NOW***"},
+        {monitorWindow->GraphFrame.Handle(), &monitorWindow->GraphFrame, "Memory load graph"},
+        {monitorWindow->Graph.Handle(), &monitorWindow->Graph, "Memory load graph"},
+        {monitorWindow->RamGroup.Handle(), &monitorWindow->RamGroup, "Ram info"},
+        {monitorWindow->PageFileGroup.Handle(), &monitorWindow->PageFileGroup, "Swap file info"},
+        {monitorWindow->SlowButton.Handle(), &monitorWindow->SlowButton, "Slow"},
+        {monitorWindow->NormalButton.Handle(), &monitorWindow->NormalButton, "Normal"},
+        {monitorWindow->FastButton.Handle(), &monitorWindow->FastButton, "Fast"},
     };
     // A figure's label is its own name: "In all : 499 Mb".
     for (const ui::Control* label : labels) {
@@ -412,7 +412,7 @@ TEST_F(Monitor, EveryControlTellsAScreenReaderWhatItIs) {
             << label->Caption();
         expected.push_back({label->Handle(), label, label->Caption()});
     }
-    e2e::ExpectEveryControlNamed(Ram1->Handle(), expected);
+    e2e::ExpectEveryControlNamed(monitorWindow->Handle(), expected);
 }
 
 }  // namespace

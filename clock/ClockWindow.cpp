@@ -1,13 +1,13 @@
-#include "clock/Unit1.h"
+#include "clock/ClockWindow.h"
 
 #include "system/MemoryStatus.h"
 #include "system/ProgramDir.h"
 #include "system/Registry.h"
-#include "clock/manager1.h"
+#include "app/Palette.h"
 #include "ui/Application.h"
 #include "ui/PictureScale.h"
 
-TForm1* Form1 = nullptr;
+ClockWindow* Form1 = nullptr;
 
 namespace {
 
@@ -27,7 +27,7 @@ bool InRevealCorner(POINT p, int dpi) {
     return p.x < ui::ScaledLength(kRevealRight, dpi) && p.y < ui::ScaledLength(kRevealBottom, dpi);
 }
 
-TForm1::TForm1()
+ClockWindow::ClockWindow()
     : ui::Form({.className = "TForm1",
                 .caption = "Form1",
                 .clientWidth = 128,
@@ -35,22 +35,22 @@ TForm1::TForm1()
                 .border = ui::BorderStyle::None,
                 .stayOnTop = true,
                 .color = ui::Color::Black()}),
-      Timer1(*this, 1000, true),
-      Ram1(*this, {110, 5, 15, 15}, ui::FrameStyle::None),
-      Timer2(*this, 250, true),
-      Hour1(*this, {2, 2, 13, 23}),
-      Hour2(*this, {18, 2, 13, 23}),
-      Min1(*this, {38, 2, 13, 23}),
-      Min2(*this, {56, 2, 13, 23}),
-      Sec1(*this, {74, 2, 13, 23}),
-      Sec2(*this, {92, 2, 13, 23}),
+      RefreshTimer(*this, 1000, true),
+      MemoryDisc(*this, {110, 5, 15, 15}, ui::FrameStyle::None),
+      PointerTimer(*this, 250, true),
+      HourTens(*this, {2, 2, 13, 23}),
+      HourUnits(*this, {18, 2, 13, 23}),
+      MinuteTens(*this, {38, 2, 13, 23}),
+      MinuteUnits(*this, {56, 2, 13, 23}),
+      SecondTens(*this, {74, 2, 13, 23}),
+      SecondUnits(*this, {92, 2, 13, 23}),
       Tray(*this, WM_USER) {
-    Timer1.OnTimer = [this] { Timer1Timer(); };
-    Timer2.OnTimer = [this] { Timer2Timer(); };
-    Ram1.OnClick = [this] { Ram1Click(); };
-    OnCreate = [this] { FormCreate(); };
-    OnDestroy = [this] { HideTray(); };
-    Tray.OnSelect = [this] { TraySelect(); };
+    RefreshTimer.OnTimer = [this] { OnRefreshTimer(); };
+    PointerTimer.OnTimer = [this] { FollowPointer(); };
+    MemoryDisc.OnClick = [this] { OpenPalette(); };
+    OnCreate = [this] { OnCreated(); };
+    OnDestroy = [this] { RemoveTrayIcon(); };
+    Tray.OnSelect = [this] { OpenPaletteFromTray(); };
     OnMessage = [this](UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
         Tray.Restore(msg);
         result = 0;
@@ -58,64 +58,64 @@ TForm1::TForm1()
     };
 }
 
-void TForm1::FormCreate() {
+void ClockWindow::OnCreated() {
     WriteAutostart();
     SetWindowPos(Handle(), HWND_TOPMOST, Left(), Top(), Width(), Height(),
                  SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     SetCaption("Tockmere");
     SetPosition(OutLeft(), 0);
-    ShowTray();
+    AddTrayIcon();
     ShowWindow(Handle(), SW_HIDE);
-    GetTime();
-    MemoryInfo();
-    Ram1.SetHint(kIndicatorHint);
+    ShowTime();
+    ShowFreeMemory();
+    MemoryDisc.SetHint(kIndicatorHint);
 }
 
-void TForm1::WriteAutostart() {
+void ClockWindow::WriteAutostart() {
     Registry registry;
     registry.SetAccess(KEY_SET_VALUE);  // it only writes
     if (registry.OpenKey(kRunOnceKey, true))
         registry.WriteString(kAutostartValue, AutostartCommand(ProgramFile()));
 }
 
-ui::Image& TForm1::Slot(ClockSlot slot) {
-    ui::Image* slots[kSlotCount] = {&Hour1, &Hour2, &Min1, &Min2, &Sec1, &Sec2};
+ui::Image& ClockWindow::Slot(ClockSlot slot) {
+    ui::Image* slots[kSlotCount] = {&HourTens, &HourUnits, &MinuteTens, &MinuteUnits, &SecondTens, &SecondUnits};
     return *slots[slot];
 }
 
-void TForm1::GetTime() {
+void ClockWindow::ShowTime() {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    const Redraw redraw = PlanRedraw({now.wHour, now.wMinute, now.wSecond}, ShownSec, ShownMin);
+    const Redraw redraw = PlanRedraw({now.wHour, now.wMinute, now.wSecond}, ShownSecond, ShownMinute);
     for (int i = 0; i < redraw.count; ++i)
         Slot(redraw.loads[i].slot).LoadFromResource(DigitResource(redraw.loads[i].digit));
 }
 
-void TForm1::MemoryInfo() {
+void ClockWindow::ShowFreeMemory() {
     const MemoryStatus status = TakeMemoryStatus();
-    Ram1.LoadGlyph(DiscResource(FreePercentage(status.availPhys, status.totalPhys)));
+    MemoryDisc.LoadGlyph(DiscResource(FreePercentage(status.availPhys, status.totalPhys)));
 }
 
-void TForm1::Ram1Click() {
+void ClockWindow::OpenPalette() {
     WriteAutostart();
     Manager->Show();
 }
 
-void TForm1::TraySelect() {
+void ClockWindow::OpenPaletteFromTray() {
     // The way in without the mouse in the corner: what the disc does, and the palette
     // takes the keyboard at its first button, also when it was open already.
-    Ram1Click();
+    OpenPalette();
     SetForegroundWindow(Manager->Handle());
     Manager->FocusFirstControl();
 }
 
-void TForm1::Timer1Timer() {
+void ClockWindow::OnRefreshTimer() {
     if (!Visible()) return;
-    GetTime();
-    MemoryInfo();
+    ShowTime();
+    ShowFreeMemory();
 }
 
-void TForm1::Timer2Timer() {
+void ClockWindow::FollowPointer() {
     // Where the position cannot be read (a locked desktop), the clock stays out.
     POINT p{Scale(kRevealRight), Scale(kRevealBottom)};
     GetCursorPos(&p);
@@ -128,7 +128,7 @@ void TForm1::Timer2Timer() {
         }
         return;
     }
-    GetTime();
+    ShowTime();
     if (!Visible()) {
         // Shown at its place in one step, its face drawn first: shown out of sight and
         // then moved in, it would show an empty face and then its digits one by one.
@@ -138,7 +138,7 @@ void TForm1::Timer2Timer() {
     }
 }
 
-void TForm1::ShowTray() {
+void ClockWindow::AddTrayIcon() {
     // No taskbar button: the application window is the one that would carry it.
     HWND app = ui::Application::Get().Handle();
     const LONG exStyle = GetWindowLongW(app, GWL_EXSTYLE);
@@ -147,4 +147,4 @@ void TForm1::ShowTray() {
     Tray.Add(Caption());
 }
 
-void TForm1::HideTray() { Tray.Remove(); }
+void ClockWindow::RemoveTrayIcon() { Tray.Remove(); }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "autorun/RegView.h"
+#include "autorun/AutorunWindow.h"
 #include "tests/autorun/scoped_registry.h"
 #include "tests/e2e/AccessibleNames.h"
 #include "tests/e2e/Driver.h"
@@ -34,12 +34,12 @@ bool Ours(const std::string& name) {
 // (the keys' unnamed values too: the prefix has none of its own).
 Rows Shown() {
     Rows ours;
-    for (auto& row : e2e::ReadListView(RegForm->ListView1.Handle(), 2))
+    for (auto& row : e2e::ReadListView(autorunWindow->ProgramList.Handle(), 2))
         if (row[0].empty() || Ours(row[0])) ours.push_back(row);
     return ours;
 }
 
-class RegView : public ::testing::Test {
+class AutorunWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(machine64_.Ok() && machine32_.Ok() && machineOnce64_.Ok() && machineOnce32_.Ok() &&
@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(machineOnce64_.SetText("Tockmere test machine once", kNoProgram));
         ASSERT_TRUE(machineOnce32_.SetText("TOCKMERE TEST MACHINE ONCE", "C:\\no such dir\\32.exe"));
         ui::Application::Get().Initialize("Tockmere");
-        ui::Application::Get().CreateForm(RegForm);
+        ui::Application::Get().CreateForm(autorunWindow);
     }
     void TearDown() override { ui::Application::Get().Reset(); }
 
@@ -69,7 +69,7 @@ RECT ClientPlace(HWND child) {
     return r;
 }
 
-TEST_F(RegView, ControlsAsDesignedInTabOrder) {
+TEST_F(AutorunWindowTest, ControlsAsDesignedInTabOrder) {
     struct Expected {
         ui::Control* control;
         const char* className;
@@ -77,16 +77,16 @@ TEST_F(RegView, ControlsAsDesignedInTabOrder) {
         int left, top, width, height;
         bool visible;
     } expected[] = {
-        {&RegForm->ListView1, WC_LISTVIEWA, "", 0, 0, 454, 161, true},
-        {&RegForm->RadioButton1, "Button", "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", 5,
+        {&autorunWindow->ProgramList, WC_LISTVIEWA, "", 0, 0, 454, 161, true},
+        {&autorunWindow->MachineRunButton, "Button", "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", 5,
          176, 388, 17, true},
-        {&RegForm->RadioButton2, "Button", "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
+        {&autorunWindow->MachineRunOnceButton, "Button", "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
          5, 192, 417, 17, true},
-        {&RegForm->RadioButton3, "Button", "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", 5,
+        {&autorunWindow->UserRunButton, "Button", "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", 5,
          208, 388, 17, true},
-        {&RegForm->RadioButton4, "Button", "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
+        {&autorunWindow->UserRunOnceButton, "Button", "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
          5, 224, 412, 15, true},
-        {&RegForm->Button1, "Button", "Reload", 376, 168, 75, 25, false},
+        {&autorunWindow->ReloadButton, "Button", "Reload", 376, 168, 75, 25, false},
     };
     HWND previous = nullptr;
     for (const Expected& e : expected) {
@@ -110,16 +110,16 @@ TEST_F(RegView, ControlsAsDesignedInTabOrder) {
         }
         previous = w;
     }
-    EXPECT_TRUE(RegForm->RadioButton1.Checked());
-    EXPECT_FALSE(RegForm->RadioButton2.Checked() || RegForm->RadioButton3.Checked() ||
-                 RegForm->RadioButton4.Checked());
-    const RECT bevel = ClientPlace(RegForm->Bevel1.Handle());
+    EXPECT_TRUE(autorunWindow->MachineRunButton.Checked());
+    EXPECT_FALSE(autorunWindow->MachineRunOnceButton.Checked() || autorunWindow->UserRunButton.Checked() ||
+                 autorunWindow->UserRunOnceButton.Checked());
+    const RECT bevel = ClientPlace(autorunWindow->KeyFrame.Handle());
     EXPECT_EQ(bevel.left, 0);
     EXPECT_EQ(bevel.top, 168);
     EXPECT_EQ(bevel.right, 454);
     EXPECT_EQ(bevel.bottom, 241);
 
-    HWND list = RegForm->ListView1.Handle();
+    HWND list = autorunWindow->ProgramList.Handle();
     const LONG style = GetWindowLongA(list, GWL_STYLE);
     EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
     EXPECT_FALSE(style & LVS_EDITLABELS);
@@ -127,73 +127,73 @@ TEST_F(RegView, ControlsAsDesignedInTabOrder) {
     EXPECT_TRUE(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_GRIDLINES);
     EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 150);
     EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0), 300);
-    EXPECT_EQ(RegForm->ListView1.ColumnHeader(0), "Name");
-    EXPECT_EQ(RegForm->ListView1.ColumnHeader(1), "Key");
+    EXPECT_EQ(autorunWindow->ProgramList.ColumnHeader(0), "Name");
+    EXPECT_EQ(autorunWindow->ProgramList.ColumnHeader(1), "Key");
 }
 
-TEST_F(RegView, FirstLoadAtCreationListsBothViewsOfTheMachineRunKey) {
+TEST_F(AutorunWindowTest, FirstLoadAtCreationListsBothViewsOfTheMachineRunKey) {
     EXPECT_EQ(Shown(), (Rows{{"Tockmere test machine", kNoProgram},
                              {"Tockmere test machine 32", "C:\\no such dir\\32.exe"}}));
 }
 
-TEST_F(RegView, EachLocationLoadsItsKey) {
+TEST_F(AutorunWindowTest, EachLocationLoadsItsKey) {
     ASSERT_TRUE(user_.SetText("Tockmere test user", kNoProgram));
     ASSERT_TRUE(userOnce_.SetText("Tockmere test user once", kNoProgram));
     const DWORD seven = 7;
     ASSERT_TRUE(user_.Set("Tockmere test number", REG_DWORD, &seven, sizeof seven));
     struct Location {
         ui::RadioButton* button;
-        void (TRegForm::*handler)();
+        void (AutorunWindow::*handler)();
         Rows rows;
     } locations[] = {
-        {&RegForm->RadioButton2, &TRegForm::RadioButton2Click,
+        {&autorunWindow->MachineRunOnceButton, &AutorunWindow::OnMachineRunOnceClick,
          {{"Tockmere test machine once", kNoProgram}, {"TOCKMERE TEST MACHINE ONCE", "C:\\no such dir\\32.exe"}}},
-        {&RegForm->RadioButton3, &TRegForm::RadioButton3Click,
+        {&autorunWindow->UserRunButton, &AutorunWindow::OnUserRunClick,
          {{"Tockmere test number", "7"}, {"Tockmere test user", kNoProgram}}},
-        {&RegForm->RadioButton4, &TRegForm::RadioButton4Click, {{"Tockmere test user once", kNoProgram}}},
-        {&RegForm->RadioButton1, &TRegForm::RadioButton1Click,
+        {&autorunWindow->UserRunOnceButton, &AutorunWindow::OnUserRunOnceClick, {{"Tockmere test user once", kNoProgram}}},
+        {&autorunWindow->MachineRunButton, &AutorunWindow::OnMachineRunClick,
          {{"Tockmere test machine", kNoProgram}, {"Tockmere test machine 32", "C:\\no such dir\\32.exe"}}},
     };
     for (const Location& l : locations) {
         l.button->SetChecked(true);  // as the user's click leaves it, then its handler
-        (RegForm->*l.handler)();
+        (autorunWindow->*l.handler)();
         EXPECT_EQ(Shown(), l.rows) << l.button->Caption();
     }
 }
 
-TEST_F(RegView, ClickingTheCheckedLocationDoesNotReloadAnotherAndBackDoes) {
-    RegForm->Show();
-    SetForegroundWindow(RegForm->Handle());
+TEST_F(AutorunWindowTest, ClickingTheCheckedLocationDoesNotReloadAnotherAndBackDoes) {
+    autorunWindow->Show();
+    SetForegroundWindow(autorunWindow->Handle());
     Pump(200);
     const Rows late = {{"Tockmere test late", kNoProgram}};
     // BM_CLICK goes through the button's own mouse handling, as a click does.
-    SendMessageA(RegForm->RadioButton4.Handle(), BM_CLICK, 0, 0);
+    SendMessageA(autorunWindow->UserRunOnceButton.Handle(), BM_CLICK, 0, 0);
     Pump();
-    ASSERT_TRUE(RegForm->RadioButton4.Checked());
+    ASSERT_TRUE(autorunWindow->UserRunOnceButton.Checked());
     EXPECT_EQ(Shown(), Rows{});
     ASSERT_TRUE(userOnce_.SetText("Tockmere test late", kNoProgram));
-    SendMessageA(RegForm->RadioButton4.Handle(), BM_CLICK, 0, 0);
+    SendMessageA(autorunWindow->UserRunOnceButton.Handle(), BM_CLICK, 0, 0);
     Pump();
     EXPECT_EQ(Shown(), Rows{});  // already checked: no load
-    ASSERT_TRUE(e2e::Click(RegForm->RadioButton4.Handle()));  // a real click on it too
+    ASSERT_TRUE(e2e::Click(autorunWindow->UserRunOnceButton.Handle()));  // a real click on it too
     Pump();
     EXPECT_EQ(Shown(), Rows{});
-    SendMessageA(RegForm->RadioButton3.Handle(), BM_CLICK, 0, 0);
+    SendMessageA(autorunWindow->UserRunButton.Handle(), BM_CLICK, 0, 0);
     Pump();
     EXPECT_EQ(Shown(), Rows{});
-    ASSERT_TRUE(e2e::Click(RegForm->RadioButton4.Handle()));
+    ASSERT_TRUE(e2e::Click(autorunWindow->UserRunOnceButton.Handle()));
     Pump();
-    EXPECT_TRUE(RegForm->RadioButton4.Checked());
+    EXPECT_TRUE(autorunWindow->UserRunOnceButton.Checked());
     EXPECT_EQ(Shown(), late);
     // Showing again does not reload either.
     ASSERT_TRUE(userOnce_.SetText("Tockmere test later", kNoProgram));
-    RegForm->Hide();
-    RegForm->Show();
+    autorunWindow->Hide();
+    autorunWindow->Show();
     Pump();
     EXPECT_EQ(Shown(), late);
 }
 
-TEST_F(RegView, RowsSortedByTheSystemsStringOrder) {
+TEST_F(AutorunWindowTest, RowsSortedByTheSystemsStringOrder) {
     // Orders that differ from a byte compare (capitals first) and from the
     // registry's own case-blind order (a hyphen counts little in word sort). The
     // last name differs from the second only in case: the same value.
@@ -201,43 +201,43 @@ TEST_F(RegView, RowsSortedByTheSystemsStringOrder) {
                              "tockmere Test A"})
         ASSERT_TRUE(user_.SetText(name, kNoProgram));
     ASSERT_TRUE(user_.SetText("", "C:\\no such dir\\default.exe"));  // the unnamed value: first
-    RegForm->RadioButton3.SetChecked(true);
-    RegForm->RadioButton3Click();
+    autorunWindow->UserRunButton.SetChecked(true);
+    autorunWindow->OnUserRunClick();
     std::vector<std::string> names;
     for (const auto& row : Shown()) names.push_back(row[0]);
     EXPECT_EQ(names, (std::vector<std::string>{"", "Tockmere test a", "tockmere test b", "Tockmere testc",
                                                "Tockmere test-d"}));
 }
 
-TEST_F(RegView, AValueOutsideTheCodePageReachesTheListAsItIs) {
+TEST_F(AutorunWindowTest, AValueOutsideTheCodePageReachesTheListAsItIs) {
     ASSERT_TRUE(user_.SetWide(L"Tockmere test Программа 日本語 😀", L"\"C:\\Программы\\ツール\\😀.exe\" /ж"));
     ASSERT_TRUE(user_.SetWide(L"Tockmere test ext", L"%APPDATA%\\Prüfwerk\\家.exe", REG_EXPAND_SZ));
-    RegForm->RadioButton3.SetChecked(true);
-    RegForm->RadioButton3Click();
+    autorunWindow->UserRunButton.SetChecked(true);
+    autorunWindow->OnUserRunClick();
     Rows rows;
-    for (int i = 0; i < RegForm->ListView1.Count(); ++i)
-        if (Ours(RegForm->ListView1.CaptionAt(i)))
-            rows.push_back({RegForm->ListView1.CaptionAt(i), RegForm->ListView1.ColumnAt(i, 1)});
+    for (int i = 0; i < autorunWindow->ProgramList.Count(); ++i)
+        if (Ours(autorunWindow->ProgramList.CaptionAt(i)))
+            rows.push_back({autorunWindow->ProgramList.CaptionAt(i), autorunWindow->ProgramList.ColumnAt(i, 1)});
     std::sort(rows.begin(), rows.end());  // the order is the sorting tests' business
     EXPECT_EQ(rows, (Rows{{"Tockmere test ext", "%APPDATA%\\Prüfwerk\\家.exe"},
                           {"Tockmere test Программа 日本語 😀", "\"C:\\Программы\\ツール\\😀.exe\" /ж"}}));
 }
 
 
-TEST_F(RegView, EveryControlTellsAScreenReaderWhatItIs) {
-    RegForm->Show();
+TEST_F(AutorunWindowTest, EveryControlTellsAScreenReaderWhatItIs) {
+    autorunWindow->Show();
     Pump(50);
     std::vector<e2e::ExpectedName> expected = {
-        {RegForm->ListView1.Handle(), &RegForm->ListView1, "Programs started at logon"},
-        {RegForm->Button1.Handle(), &RegForm->Button1, "Reload"},
-        {RegForm->Bevel1.Handle(), &RegForm->Bevel1, "Registry key"}};
+        {autorunWindow->ProgramList.Handle(), &autorunWindow->ProgramList, "Programs started at logon"},
+        {autorunWindow->ReloadButton.Handle(), &autorunWindow->ReloadButton, "Reload"},
+        {autorunWindow->KeyFrame.Handle(), &autorunWindow->KeyFrame, "Registry key"}};
     // The keys to choose from are their own names.
-    for (const ui::RadioButton* key : {&RegForm->RadioButton1, &RegForm->RadioButton2, &RegForm->RadioButton3,
-                                       &RegForm->RadioButton4}) {
+    for (const ui::RadioButton* key : {&autorunWindow->MachineRunButton, &autorunWindow->MachineRunOnceButton, &autorunWindow->UserRunButton,
+                                       &autorunWindow->UserRunOnceButton}) {
         ASSERT_EQ(key->Caption().rfind("HKEY_", 0), 0u);
         expected.push_back({key->Handle(), key, key->Caption()});
     }
-    e2e::ExpectEveryControlNamed(RegForm->Handle(), expected);
+    e2e::ExpectEveryControlNamed(autorunWindow->Handle(), expected);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "cleaner/Finder1.h"
+#include "cleaner/CleanerWindow.h"
 #include "cleaner/MaskFile.h"
 #include "cleaner/RowCheck.h"
 #include "system/Handle.h"
@@ -87,13 +87,13 @@ RECT ClientPlace(HWND child) {
     return r;
 }
 
-class FinderWindow : public ::testing::Test {
+class CleanerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Application::Get().Initialize("Tockmere");
         // Built as the window set builds it, but without its creation handler: that
         // reads mask.txt beside the test program (the end-to-end test covers it).
-        finder = std::make_unique<TFinder>();
+        finder = std::make_unique<CleanerWindow>();
         finder->Show();
         Pump();
     }
@@ -108,7 +108,7 @@ protected:
         for (const auto& [mask, checked] : masks) finder->ListView1.Add(mask, {}, checked);
     }
     // Pumps while the window is busy (as `busy` tells); false when it still is at the end of the time.
-    bool PumpWhile(bool (TFinder::*busy)() const, DWORD timeoutMs) {
+    bool PumpWhile(bool (CleanerWindow::*busy)() const, DWORD timeoutMs) {
         const ULONGLONG end = GetTickCount64() + timeoutMs;
         while ((finder.get()->*busy)()) {
             if (GetTickCount64() > end) return false;
@@ -119,9 +119,9 @@ protected:
         return true;
     }
     // Pumps until the search has ended.
-    bool WaitForSearch(DWORD timeoutMs = 20000) { return PumpWhile(&TFinder::Searching, timeoutMs); }
+    bool WaitForSearch(DWORD timeoutMs = 20000) { return PumpWhile(&CleanerWindow::Searching, timeoutMs); }
     // Pumps until the deletion has ended.
-    bool WaitForDeletion(DWORD timeoutMs = 60000) { return PumpWhile(&TFinder::Deleting, timeoutMs); }
+    bool WaitForDeletion(DWORD timeoutMs = 60000) { return PumpWhile(&CleanerWindow::Deleting, timeoutMs); }
     // N of " VozaZuzoRavir - deleted N of M" while a deletion runs; -1 otherwise.
     int DeletedSoFar() const {
         unsigned done = 0, total = 0;
@@ -136,10 +136,10 @@ protected:
         EXPECT_EQ(ui::GetScreenCursor(), ui::ScreenCursor::Default);
         EXPECT_EQ(finder->Caption(), " VozaZuzoRavir");
     }
-    std::unique_ptr<TFinder> finder;
+    std::unique_ptr<CleanerWindow> finder;
 };
 
-TEST_F(FinderWindow, EveryControlAtItsPlaceInTabOrder) {
+TEST_F(CleanerWindowTest, EveryControlAtItsPlaceInTabOrder) {
     RECT client;
     GetClientRect(finder->Handle(), &client);
     EXPECT_EQ(client.right, 538);
@@ -192,7 +192,7 @@ TEST_F(FinderWindow, EveryControlAtItsPlaceInTabOrder) {
     }
 }
 
-TEST_F(FinderWindow, AddDeleteSelectAllDeselectAll) {
+TEST_F(CleanerWindowTest, AddDeleteSelectAllDeselectAll) {
     finder->ListView1.Add("~*");
     finder->Button1Click();
     finder->Button1Click();
@@ -213,7 +213,7 @@ TEST_F(FinderWindow, AddDeleteSelectAllDeselectAll) {
     EXPECT_EQ(Captions(finder->ListView2), std::vector<std::string>({"c:\\kept.tmp"})) << "the found list is not touched";
 }
 
-class FinderOnFixture : public FinderWindow {
+class CleanerOnFixture : public CleanerWindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(drive.RootIsTheFixture()) << "no drive letter maps to the fixture";
@@ -225,7 +225,7 @@ protected:
         drive.Tree().Dir("Sub");
         drive.File("Sub\\c.tmp", 1);
         drive.File("Sub\\d.bak", 1);
-        FinderWindow::SetUp();
+        CleanerWindowTest::SetUp();
         ASSERT_TRUE(finder->DriveComboBox1.SetDrive(drive.Root()[0])) << drive.Root() << " is not in the drive box";
         lowerRoot = LowerAsciiLetters(drive.Root());
     }
@@ -237,7 +237,7 @@ protected:
     std::string lowerRoot;
 };
 
-TEST_F(FinderOnFixture, FindNowRunsOffTheWindowThreadAndEveryTextComesBack) {
+TEST_F(CleanerOnFixture, FindNowRunsOffTheWindowThreadAndEveryTextComesBack) {
     Masks({{"*.bak", false}, {"*.tmp", false}});
     finder->ListView2.Add("old row");
     ui::SetScreenCursor(ui::ScreenCursor::Default);
@@ -253,7 +253,7 @@ TEST_F(FinderOnFixture, FindNowRunsOffTheWindowThreadAndEveryTextComesBack) {
     EXPECT_EQ(Captions(finder->ListView2), Expected({"a.tmp", "b.tmp", "note.bak", "sub\\c.tmp", "sub\\d.bak"}));
 }
 
-TEST_F(FinderOnFixture, OnlyTheCheckedMasksWhenAnyIsChecked) {
+TEST_F(CleanerOnFixture, OnlyTheCheckedMasksWhenAnyIsChecked) {
     Masks({{"*.bak", false}, {"*.tmp", true}, {"keep.*", false}});
     finder->Button3Click();
     ASSERT_TRUE(WaitForSearch());
@@ -269,7 +269,7 @@ TEST_F(FinderOnFixture, OnlyTheCheckedMasksWhenAnyIsChecked) {
 // Rows the window cannot take (memory runs out as the list takes them) end the
 // search as an error of the search would: every text comes back, the box says why,
 // and the next search runs as before.
-TEST_F(FinderOnFixture, ATakeOfFoundRowsThatFailsEndsTheSearchWithItsError) {
+TEST_F(CleanerOnFixture, ATakeOfFoundRowsThatFailsEndsTheSearchWithItsError) {
     // The one row whose wide text takes this many bytes: its take is the one that fails.
     const std::string longName = std::string(201, 'n') + ".tmp";
     drive.File(longName, 1);
@@ -296,7 +296,7 @@ TEST_F(FinderOnFixture, ATakeOfFoundRowsThatFailsEndsTheSearchWithItsError) {
     EXPECT_EQ(Captions(finder->ListView2), Expected({"a.tmp", "b.tmp", longName, "sub\\c.tmp"}));
 }
 
-TEST_F(FinderOnFixture, StopAndTheCloseBoxEndARunningSearch) {
+TEST_F(CleanerOnFixture, StopAndTheCloseBoxEndARunningSearch) {
     for (int i = 0; i < 300; ++i) {
         drive.Tree().Dir("many" + std::to_string(i));
         drive.File("many" + std::to_string(i) + "\\f.tmp", 1);
@@ -327,7 +327,7 @@ TEST_F(FinderOnFixture, StopAndTheCloseBoxEndARunningSearch) {
 
 // The clock, the monitor and the planner live on timers of the window thread: their
 // ticks must keep coming while the found list fills.
-TEST_F(FinderOnFixture, TimersKeepTickingWhileTheListFills) {
+TEST_F(CleanerOnFixture, TimersKeepTickingWhileTheListFills) {
     for (int i = 0; i < 500; ++i) {
         drive.Tree().Dir("many" + std::to_string(i));
         drive.File("many" + std::to_string(i) + "\\f.tmp", 1);
@@ -355,7 +355,7 @@ TEST_F(FinderOnFixture, TimersKeepTickingWhileTheListFills) {
     EXPECT_LT(longestGap, 2000u) << "the window thread was held for " << longestGap << " ms of " << took;
 }
 
-TEST_F(FinderOnFixture, DeleteAllDeletesListedFilesAndListsRefusedRowsInOneMessage) {
+TEST_F(CleanerOnFixture, DeleteAllDeletesListedFilesAndListsRefusedRowsInOneMessage) {
     Masks({{"*.tmp", false}});
     finder->Button3Click();
     ASSERT_TRUE(WaitForSearch());
@@ -389,7 +389,7 @@ TEST_F(FinderOnFixture, DeleteAllDeletesListedFilesAndListsRefusedRowsInOneMessa
 // Names outside the code page and names ending in a dot or a space, through the
 // window's own handlers: the rows are the true names, and "Delete ALL" deletes them
 // and nothing else (the ordinary path rules would take app.log for app.log.).
-TEST_F(FinderOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
+TEST_F(CleanerOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
     const std::string cjk = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.tmp";  // 日本語.tmp
     const std::string cyrillic = "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB";  // Журнал
     drive.File(cjk, 1);
@@ -430,7 +430,7 @@ TEST_F(FinderOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
 // The mask file in a folder of its own, loaded as the creation handler loads the
 // program directory's, and "Close" pressed as the user presses it: an error it
 // raises shows in the error box.
-class FinderMaskFile : public FinderWindow {
+class CleanerMaskFile : public CleanerWindowTest {
 protected:
     std::string MaskPath() const { return folder.Path() + "\\mask.txt"; }
     void WriteMasks(const std::string& bytes) {
@@ -506,7 +506,7 @@ std::u16string Utf16Lines(const std::vector<std::string>& lines) {
 }
 
 // Files in the list's order, so that a change undone writes the very bytes read.
-TEST_F(FinderMaskFile, EveryEncodingComesBackByteForByteAndStaysAfterAChange) {
+TEST_F(CleanerMaskFile, EveryEncodingComesBackByteForByteAndStaysAfterAChange) {
     const std::vector<std::string> sorted = {"", "*.bak", "caf\xC3\xA9.tmp", "x\xF0\x9F\x98\x80.tmp",
                                              "\xD0\xB6\xD1\x83\xD0\xBA*"};
     std::string utf8;
@@ -560,7 +560,7 @@ TEST_F(FinderMaskFile, EveryEncodingComesBackByteForByteAndStaysAfterAChange) {
     }
 }
 
-TEST_F(FinderMaskFile, AHiddenMaskFileStaysHiddenAfterCloseWithAChange) {
+TEST_F(CleanerMaskFile, AHiddenMaskFileStaysHiddenAfterCloseWithAChange) {
     ASSERT_NO_FATAL_FAILURE(WriteMasks("*.bak\r\n"));
     ASSERT_TRUE(SetFileAttributesW(LongPath(MaskPath()).c_str(), FILE_ATTRIBUTE_HIDDEN));
     Load();
@@ -576,7 +576,7 @@ TEST_F(FinderMaskFile, AHiddenMaskFileStaysHiddenAfterCloseWithAChange) {
 
 // A write-protected mask file stands for a program folder that cannot be written:
 // under Wine neither a folder's read-only mark nor its access rights stop a write.
-TEST_F(FinderMaskFile, CloseWithNothingChangedOnlyClosesWhereTheFileCannotBeWritten) {
+TEST_F(CleanerMaskFile, CloseWithNothingChangedOnlyClosesWhereTheFileCannotBeWritten) {
     const std::string bytes = "*.tmp\r\n*.bak\r\n";
     ASSERT_NO_FATAL_FAILURE(WriteMasks(bytes));
     ASSERT_TRUE(SetFileAttributesW(LongPath(MaskPath()).c_str(), FILE_ATTRIBUTE_READONLY));
@@ -604,7 +604,7 @@ TEST_F(FinderMaskFile, CloseWithNothingChangedOnlyClosesWhereTheFileCannotBeWrit
 
 // Bytes that the window would not write as they are: "Close" leaves them as they
 // are until the list is changed, and once it was written, until it is changed again.
-TEST_F(FinderMaskFile, AFileIsWrittenOnlyAfterTheListWasAddedToEditedOrDeletedFrom) {
+TEST_F(CleanerMaskFile, AFileIsWrittenOnlyAfterTheListWasAddedToEditedOrDeletedFrom) {
     const struct {
         const char* what;
         std::string bytes;
@@ -664,7 +664,7 @@ TEST_F(FinderMaskFile, AFileIsWrittenOnlyAfterTheListWasAddedToEditedOrDeletedFr
 // A row as found is deleted by the path the walk found, not by its lowered text:
 // beside a folder dir1, the lowered row of Dir1\x.tmp names nothing; beside a hidden
 // cache, that of Cache\old.tmp names the hidden twin.
-TEST_F(FinderOnFixture, DeleteAllDeletesTheFileEachRowWasFoundAsBesideItsCaseTwins) {
+TEST_F(CleanerOnFixture, DeleteAllDeletesTheFileEachRowWasFoundAsBesideItsCaseTwins) {
     if (!UnderWine()) GTEST_SKIP() << "names that differ only in case are made on Wine's Unix side";
     ASSERT_TRUE(drive.Unix("mkdir Dir1 dir1 Cache cache && echo a >Dir1/x.tmp && echo bb >dir1/y.txt && "
                            "echo ccc >Cache/old.tmp && echo dddd >cache/old.tmp"));
@@ -685,7 +685,7 @@ TEST_F(FinderOnFixture, DeleteAllDeletesTheFileEachRowWasFoundAsBesideItsCaseTwi
     EXPECT_EQ(expected.count("cache\\old.tmp"), 1u);
 }
 
-TEST_F(FinderWindow, EveryControlTellsAScreenReaderWhatItIs) {
+TEST_F(CleanerWindowTest, EveryControlTellsAScreenReaderWhatItIs) {
     const HWND inner = reinterpret_cast<HWND>(SendMessageW(finder->DriveComboBox1.Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
     ASSERT_NE(inner, nullptr);
     // The lists are called by their columns' headers; the drive box, with no label of
@@ -710,11 +710,11 @@ TEST_F(FinderWindow, EveryControlTellsAScreenReaderWhatItIs) {
 }
 
 // A row that names nothing and sorts before every file of the fixture: refused.
-class FinderDeletingMany : public FinderOnFixture {
+class CleanerDeletingMany : public CleanerOnFixture {
 protected:
     static constexpr int kFiles = 1500;
     void SetUp() override {
-        FinderOnFixture::SetUp();
+        CleanerOnFixture::SetUp();
         if (HasFatalFailure()) return;
         drive.Tree().Dir("Many");
         drive.Tree().NumberedFiles("Many", "F", kFiles, ".del");
@@ -747,7 +747,7 @@ protected:
     std::string missing;
 };
 
-TEST_F(FinderDeletingMany, StoppedHalfWayTheRowsNotDeletedStayListed) {
+TEST_F(CleanerDeletingMany, StoppedHalfWayTheRowsNotDeletedStayListed) {
     ui::Timer timer(*finder, 50, false);
     int ticks = 0;
     timer.OnTimer = [&] { ++ticks; };
@@ -794,7 +794,7 @@ TEST_F(FinderDeletingMany, StoppedHalfWayTheRowsNotDeletedStayListed) {
     EXPECT_EQ(boxes.Texts().size(), 1u);
 }
 
-TEST_F(FinderDeletingMany, RunToItsEndTheListIsEmptiedWhileTheWindowKeepsAnswering) {
+TEST_F(CleanerDeletingMany, RunToItsEndTheListIsEmptiedWhileTheWindowKeepsAnswering) {
     ErrorBoxes boxes;
     ui::Timer timer(*finder, 50, false);
     int ticks = 0;
@@ -824,7 +824,7 @@ TEST_F(FinderDeletingMany, RunToItsEndTheListIsEmptiedWhileTheWindowKeepsAnsweri
 
 // The shell under Wine refuses a read-only file; no platform deletes a file another
 // program holds open without leave to delete it. Both are named, with the reason.
-TEST_F(FinderOnFixture, AReadOnlyAndAHeldFileAreNamedWithTheirReasonsAndTheListIsEmptied) {
+TEST_F(CleanerOnFixture, AReadOnlyAndAHeldFileAreNamedWithTheirReasonsAndTheListIsEmptied) {
     const std::string readOnly = drive.File("locked.tmp", 1, FILE_ATTRIBUTE_READONLY);
     const std::string held = drive.File("held.tmp", 1);
     os::UniqueFile open(CreateFileW(LongPath(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -851,7 +851,7 @@ TEST_F(FinderOnFixture, AReadOnlyAndAHeldFileAreNamedWithTheirReasonsAndTheListI
 }
 
 // One directory of many files, made once for the tests below.
-class FinderOnManyFiles : public FinderWindow {
+class CleanerOnManyFiles : public CleanerWindowTest {
 protected:
     static constexpr int kFiles = 20000;
     static void SetUpTestSuite() {
@@ -866,7 +866,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(many && many->RootIsTheFixture()) << "no drive letter maps to the fixture";
-        FinderWindow::SetUp();
+        CleanerWindowTest::SetUp();
         ASSERT_TRUE(finder->DriveComboBox1.SetDrive(many->Root()[0]));
         Masks({{"*.tmp", false}});
     }
@@ -877,9 +877,9 @@ protected:
     }
     static FixtureDrive* many;
 };
-FixtureDrive* FinderOnManyFiles::many = nullptr;
+FixtureDrive* CleanerOnManyFiles::many = nullptr;
 
-TEST_F(FinderOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering) {
+TEST_F(CleanerOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering) {
     test_support::Pinger pinger(finder->Handle());
     const ULONGLONG start = GetTickCount64();
     finder->Button3Click();
@@ -902,7 +902,7 @@ TEST_F(FinderOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering)
 
 // Clicks of the user's own on "Find NOW": the second of a double click does not stop
 // the search the first one started; a click after the double-click time does.
-TEST_F(FinderOnManyFiles, ADoubleClickRunsTheSearchToItsEndAndALaterClickStopsIt) {
+TEST_F(CleanerOnManyFiles, ADoubleClickRunsTheSearchToItsEndAndALaterClickStopsIt) {
     const HWND button = finder->Button3.Handle();
     const ULONGLONG doubleClick = GetDoubleClickTime();
     auto pumpUntil = [&](const std::function<bool()>& done, DWORD timeoutMs) {
@@ -940,7 +940,7 @@ TEST_F(FinderOnManyFiles, ADoubleClickRunsTheSearchToItsEndAndALaterClickStopsIt
 
 // The walk asks whether to stop at every entry: a stop in the middle of a large
 // directory neither waits for the rest of its listing nor lists it.
-TEST_F(FinderOnManyFiles, StopInTheMiddleOfADirectoryReturnsAtOnce) {
+TEST_F(CleanerOnManyFiles, StopInTheMiddleOfADirectoryReturnsAtOnce) {
     finder->Button3Click();
     const ULONGLONG end = GetTickCount64() + 60000;
     while (finder->Searching() && finder->ListView2.Count() == 0 && GetTickCount64() < end) {
@@ -964,7 +964,7 @@ TEST_F(FinderOnManyFiles, StopInTheMiddleOfADirectoryReturnsAtOnce) {
 
 // Automation tools and screen readers ask windows their texts and counts often: while
 // rows come, the found list answers them as last shown, and ends complete and in order.
-TEST_F(FinderOnManyFiles, AListAskedItsCountAllTheTimeEndsCompleteAndInOrder) {
+TEST_F(CleanerOnManyFiles, AListAskedItsCountAllTheTimeEndsCompleteAndInOrder) {
     const HWND list = finder->ListView2.Handle(), button = finder->Button3.Handle();
     std::atomic<bool> done{false}, finished{false};
     std::atomic<int> answers{0}, mostAnswered{0};

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "cleaner/Finder1.h"
+#include "cleaner/CleanerWindow.h"
 #include "tests/walk/temp_tree.h"
 #include "ui/Application.h"
 
@@ -29,24 +29,24 @@ void SendVolumeNews(HWND window, WPARAM event, char letter) {
     SendMessageW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume));
 }
 
-class FinderDrives : public ::testing::Test {
+class CleanerDrives : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Application::Get().Initialize("Tockmere");
-        finder = std::make_unique<TFinder>();
+        finder = std::make_unique<CleanerWindow>();
     }
     void TearDown() override {
         if (finder) finder->Destroy();
         finder.reset();
         ui::Application::Get().Reset();
     }
-    std::unique_ptr<TFinder> finder;
+    std::unique_ptr<CleanerWindow> finder;
 };
 
 // A fixture folder mapped to a free letter after the window was made, as a stick
 // plugged in later: listed when the window is shown again, and after the system's
 // word while it is shown; gone the same ways; the chosen drive stays chosen.
-TEST_F(FinderDrives, DrivesMappedOrRemovedLaterReachTheDriveBox) {
+TEST_F(CleanerDrives, DrivesMappedOrRemovedLaterReachTheDriveBox) {
     ui::DriveComboBox& box = finder->DriveComboBox1;
     const char chosen = box.Drive();
     ASSERT_NE(chosen, '\0');

@@ -1,4 +1,4 @@
-#include "cleaner/Finder1.h"
+#include "cleaner/CleanerWindow.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -12,7 +12,7 @@
 #include "system/TextFileError.h"
 #include "ui/Cursor.h"
 
-TFinder* Finder = nullptr;
+CleanerWindow* Finder = nullptr;
 
 namespace {
 
@@ -57,44 +57,44 @@ std::vector<ui::ListRow> FoundRows(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-TFinder::TFinder()
+CleanerWindow::CleanerWindow()
     : ui::Form(ui::ToolWindowDesign("TFinder", "FileDelForm", 538, 199)),
-      ListView1(*this, {0, 0, 137, 161}, {{"Masks", 113}},
+      MaskList(*this, {0, 0, 137, 161}, {{"Masks", 113}},
                 {.checkBoxes = true, .gridLines = true, .flatScrollBars = true, .editable = true, .sorted = true}),
-      ListView2(*this, {138, 0, 401, 161}, {{"Files To Deleting", 400}},
+      FoundList(*this, {138, 0, 401, 161}, {{"Files To Deleting", 400}},
                 {.gridLines = true, .flatScrollBars = true, .editable = true, .sorted = true}),
-      Button1(*this, {0, 164, 49, 17}, "Add"),
-      Button2(*this, {70, 164, 49, 17}, "Delete"),
-      Button3(*this, {382, 168, 75, 25}, "Find NOW"),
-      DriveComboBox1(*this, {128, 172, 153, 19}),
-      Button4(*this, {292, 168, 75, 25}, "Delete ALL"),
-      Button5(*this, {461, 168, 75, 25}, "Close"),
-      Button6(*this, {0, 182, 55, 17}, "Select all"),
-      Button7(*this, {56, 182, 63, 17}, "Deselect all"),
+      AddButton(*this, {0, 164, 49, 17}, "Add"),
+      DeleteButton(*this, {70, 164, 49, 17}, "Delete"),
+      FindButton(*this, {382, 168, 75, 25}, "Find NOW"),
+      DriveBox(*this, {128, 172, 153, 19}),
+      DeleteAllButton(*this, {292, 168, 75, 25}, "Delete ALL"),
+      CloseButton(*this, {461, 168, 75, 25}, "Close"),
+      SelectAllButton(*this, {0, 182, 55, 17}, "Select all"),
+      DeselectAllButton(*this, {56, 182, 63, 17}, "Deselect all"),
       worker_(*this, kWorkerInterval) {
-    DriveComboBox1.SetAccessibleName("Drive");
-    OnCreate = [this] { FormCreate(); };
-    Button1.OnClick = [this] { Button1Click(); };
-    Button2.OnClick = [this] { Button2Click(); };
-    Button3.OnClick = [this] {
+    DriveBox.SetAccessibleName("Drive");
+    OnCreate = [this] { OnCreated(); };
+    AddButton.OnClick = [this] { AddMask(); };
+    DeleteButton.OnClick = [this] { DeleteMask(); };
+    FindButton.OnClick = [this] {
         // The second click of a double click would stop the search the first started.
         const ULONGLONG now = GetTickCount64();
         if (findClickedAt_ != 0 && now - findClickedAt_ < GetDoubleClickTime()) return;
         findClickedAt_ = now;
-        Button3Click();
+        FindOrStop();
     };
-    Button4.OnClick = [this] { Button4Click(); };
-    Button5.OnClick = [this] { Button5Click(); };
-    Button6.OnClick = [this] { Button6Click(); };
-    Button7.OnClick = [this] { Button7Click(); };
-    ListView1.OnEdited = [this](int) { saveMasks_ = true; };
+    DeleteAllButton.OnClick = [this] { DeleteAllOrStop(); };
+    CloseButton.OnClick = [this] { OnCloseClick(); };
+    SelectAllButton.OnClick = [this] { SelectAll(); };
+    DeselectAllButton.OnClick = [this] { DeselectAll(); };
+    MaskList.OnEdited = [this](int) { saveMasks_ = true; };
     worker_.OnResults = [this] { return TakeResults(); };
     worker_.OnEnded = [this](std::exception_ptr error) { WorkEnded(error); };
     OnMessage = [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
         // Drives come and go while the program runs for days: the drive box follows the
         // system's word (sent to top-level windows only) and reads them again when shown.
-        if (msg == WM_DEVICECHANGE) DriveComboBox1.DeviceChanged(wp, lp);
-        if (msg == WM_SHOWWINDOW && wp) DriveComboBox1.Refresh();
+        if (msg == WM_DEVICECHANGE) DriveBox.DeviceChanged(wp, lp);
+        if (msg == WM_SHOWWINDOW && wp) DriveBox.Refresh();
         // The close box: a running search or deletion stops first; the form then hides.
         if (msg == WM_CLOSE) {
             const std::string notDeleted = StopWork();
@@ -105,61 +105,61 @@ TFinder::TFinder()
     OnDestroy = [this] { StopWork(); };
 }
 
-void TFinder::FormCreate() {
+void CleanerWindow::OnCreated() {
     programDirectory_ = ProgramDirectory();
     SetCaption(kCaption);
     LoadMasks();
 }
 
-void TFinder::LoadMasksFrom(const std::string& directory) {
+void CleanerWindow::LoadMasksFrom(const std::string& directory) {
     programDirectory_ = directory;
     LoadMasks();
 }
 
-void TFinder::LoadMasks() {
+void CleanerWindow::LoadMasks() {
     const MaskFileContent content = ReadMaskFile(programDirectory_ + "mask.txt");
-    ListView1.AddRows(AsRows(content.lines));
+    MaskList.AddRows(AsRows(content.lines));
     maskEncoding_ = content.encoding;
     // A missing file is made by "Close"; one that could not be read is left alone.
     saveMasks_ = content.error == 2;
     if (content.error != 0) throw TextFileError(content.error);
 }
 
-void TFinder::SaveMasks() {
+void CleanerWindow::SaveMasks() {
     std::vector<std::string> lines;
-    for (int i = 0; i < ListView1.Count(); ++i) lines.push_back(ListView1.CaptionAt(i));
+    for (int i = 0; i < MaskList.Count(); ++i) lines.push_back(MaskList.CaptionAt(i));
     maskEncoding_ = SaveMaskFile(programDirectory_ + "mask.txt", lines, maskEncoding_);
     saveMasks_ = false;
 }
 
-void TFinder::Button1Click() {
-    ListView1.Add("new.mask");
+void CleanerWindow::AddMask() {
+    MaskList.Add("new.mask");
     saveMasks_ = true;
 }
 
-void TFinder::Button2Click() {
-    const int selected = ListView1.Selected();
+void CleanerWindow::DeleteMask() {
+    const int selected = MaskList.Selected();
     if (selected < 0) return;
-    ListView1.Delete(selected);
+    MaskList.Delete(selected);
     saveMasks_ = true;
 }
 
-void TFinder::Button6Click() {
-    for (int i = 0; i < ListView1.Count(); ++i) ListView1.SetCheckedAt(i, true);
+void CleanerWindow::SelectAll() {
+    for (int i = 0; i < MaskList.Count(); ++i) MaskList.SetCheckedAt(i, true);
 }
 
-void TFinder::Button7Click() {
-    for (int i = 0; i < ListView1.Count(); ++i) ListView1.SetCheckedAt(i, false);
+void CleanerWindow::DeselectAll() {
+    for (int i = 0; i < MaskList.Count(); ++i) MaskList.SetCheckedAt(i, false);
 }
 
-void TFinder::Button5Click() {
+void CleanerWindow::OnCloseClick() {
     const std::string notDeleted = StopWork();
     if (saveMasks_) SaveMasks();  // a failed save keeps the window open, with its error shown
     Close();
     if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
 }
 
-void TFinder::Button3Click() {
+void CleanerWindow::FindOrStop() {
     if (Deleting()) return;
     if (Searching()) {
         StopWork();
@@ -167,11 +167,11 @@ void TFinder::Button3Click() {
     }
     ui::SetScreenCursor(ui::ScreenCursor::HourGlass);
     try {
-        ListView2.Clear();
+        FoundList.Clear();
         std::vector<MaskEntry> entries;
-        for (int i = 0; i < ListView1.Count(); ++i) entries.push_back({ListView1.CaptionAt(i), ListView1.CheckedAt(i)});
+        for (int i = 0; i < MaskList.Count(); ++i) entries.push_back({MaskList.CaptionAt(i), MaskList.CheckedAt(i)});
         const std::vector<std::string> masks = SearchedMasks(entries);
-        const char drive = DriveComboBox1.Drive();
+        const char drive = DriveBox.Drive();
         if (masks.empty() || drive == 0) {
             ui::SetScreenCursor(ui::ScreenCursor::Default);
             return;
@@ -179,10 +179,10 @@ void TFinder::Button3Click() {
         CurrentMask.clear();
         for (const std::string& mask : masks) CurrentMask += (CurrentMask.empty() ? "" : ";") + mask;
         search_ = std::make_unique<JunkSearch>(std::string(1, drive) + ":\\", masks);
-        Button3.SetCaption("Stop");
-        Button4.SetEnabled(false);
+        FindButton.SetCaption("Stop");
+        DeleteAllButton.SetEnabled(false);
         SetCaption(std::string(kCaption) + " - " + ProgressText({}));
-        ListView2.BeginUpdate();
+        FoundList.BeginUpdate();
         // The first rows show soon; later ones every kShowEvery.
         rateSince_ = Clock::now();
         shownAt_ = rateSince_ - kShowEvery + std::chrono::milliseconds(100);
@@ -205,14 +205,14 @@ void TFinder::Button3Click() {
     }
 }
 
-bool TFinder::TakeResults() {
+bool CleanerWindow::TakeResults() {
     if (search_) return TakeFound();
     if (deletion_)
         SetCaption(std::string(kCaption) + " - " + DeletionProgressText(deletion_->Done(), deletion_->Total()));
     return false;
 }
 
-void TFinder::WorkEnded(std::exception_ptr error) {
+void CleanerWindow::WorkEnded(std::exception_ptr error) {
     std::string notDeleted;
     if (search_) EndSearch(true);
     if (deletion_) notDeleted = EndDeletion();
@@ -222,7 +222,7 @@ void TFinder::WorkEnded(std::exception_ptr error) {
 
 // One bounded take: either the list shown (ShowFound), or rows added for about the
 // take's budget, the rest left waiting for the next take. True when rows wait.
-bool TFinder::TakeFound() {
+bool CleanerWindow::TakeFound() {
     const Clock::time_point start = Clock::now();
     if (start - shownAt_ >= kShowEvery) {
         ShowFound();
@@ -233,7 +233,7 @@ bool TFinder::TakeFound() {
         JunkSearch::Batch batch = search_->Take(kPortion);
         if (batch.paths.empty()) break;
         taken += batch.paths.size();
-        ListView2.AddRows(FoundRows(batch.paths));
+        FoundList.AddRows(FoundRows(batch.paths));
     } while (Clock::now() - start < kTakeBudget);
     // The walk may run ahead of the list by about a second of the window's work.
     takenSince_ += taken;
@@ -247,16 +247,16 @@ bool TFinder::TakeFound() {
     return search_->Waiting() > 0;
 }
 
-void TFinder::ShowFound() {
-    const int rows = ListView2.Count();
+void CleanerWindow::ShowFound() {
+    const int rows = FoundList.Count();
     if (rows > 0 && countShown_ < kCountFollowsTo && rows / kCountGrowth >= countShown_) {
         // The walk waits meanwhile: competing for the window system's server, it makes
         // the count take several times as long.
         const ui::JobPause::Hold hold(walkPause_);
-        ListView2.Update();
+        FoundList.Update();
         countShown_ = rows;
     } else {
-        ListView2.RedrawInView();
+        FoundList.RedrawInView();
     }
     // The caption, not the list's column header: setting a header costs the list
     // view a redraw of all rows, far too slow to repeat while they come in.
@@ -264,7 +264,7 @@ void TFinder::ShowFound() {
     shownAt_ = Clock::now();
 }
 
-std::string TFinder::StopWork() {
+std::string CleanerWindow::StopWork() {
     if (!worker_.Running()) return {};
     // What the work threw comes out too, once the texts are back: it may have ended
     // with an error just before the stop.
@@ -279,18 +279,18 @@ std::string TFinder::StopWork() {
 // Every text back to its design, and the default cursor, however the search ended.
 // After a stop, paths found but not yet listed are dropped: listing them could hold
 // the window for as long as a second.
-void TFinder::EndSearch(bool takeTheRest) {
+void CleanerWindow::EndSearch(bool takeTheRest) {
     ui::SetScreenCursor(ui::ScreenCursor::Default);
-    Button3.SetCaption("Find NOW");
-    Button4.SetEnabled(true);
-    if (takeTheRest) ListView2.AddRows(FoundRows(search_->Take().paths));
-    ListView2.EndUpdate();
+    FindButton.SetCaption("Find NOW");
+    DeleteAllButton.SetEnabled(true);
+    if (takeTheRest) FoundList.AddRows(FoundRows(search_->Take().paths));
+    FoundList.EndUpdate();
     SetCaption(kCaption);
     search_.reset();
     CurrentMask.clear();
 }
 
-void TFinder::Button4Click() {
+void CleanerWindow::DeleteAllOrStop() {
     if (Deleting()) {
         const std::string notDeleted = StopWork();
         if (!notDeleted.empty()) throw std::runtime_error(notDeleted);
@@ -298,18 +298,18 @@ void TFinder::Button4Click() {
     }
     if (worker_.Running()) return;
     std::vector<DeletionRow> rows;
-    rows.reserve(static_cast<std::size_t>(ListView2.Count()));
-    for (int i = 0; i < ListView2.Count(); ++i) {
-        const ui::ListRow& row = ListView2.RowAt(i);
+    rows.reserve(static_cast<std::size_t>(FoundList.Count()));
+    for (int i = 0; i < FoundList.Count(); ++i) {
+        const ui::ListRow& row = FoundList.RowAt(i);
         // An edited row has lost its source and is deleted by its text.
         rows.push_back({row.caption, row.source.empty() ? std::string() : WithUpperCase(row.caption, row.source)});
     }
     if (rows.empty()) return;
     deletion_ = std::make_unique<RowDeletion>(std::move(rows));
     // The rows stay as they are while they are deleted in their order.
-    ListView2.SetEditable(false);
-    Button4.SetCaption("Stop");
-    Button3.SetEnabled(false);
+    FoundList.SetEditable(false);
+    DeleteAllButton.SetCaption("Stop");
+    FindButton.SetEnabled(false);
     SetCaption(std::string(kCaption) + " - " + DeletionProgressText(0, deletion_->Total()));
     worker_.Start([deletion = deletion_.get()](const std::function<bool()>& stopped,
                                                const std::function<void()>& notify) { deletion->Run(stopped, notify); });
@@ -318,17 +318,17 @@ void TFinder::Button4Click() {
 // Every text back to its design. The list is emptied once every row was done;
 // after a stop it keeps the rows whose files are still there. Returns the message
 // naming the rows refused or kept, empty when there are none.
-std::string TFinder::EndDeletion() {
-    Button4.SetCaption("Delete ALL");
-    Button3.SetEnabled(true);
-    ListView2.SetEditable(true);
+std::string CleanerWindow::EndDeletion() {
+    DeleteAllButton.SetCaption("Delete ALL");
+    FindButton.SetEnabled(true);
+    FoundList.SetEditable(true);
     SetCaption(kCaption);
     const std::unique_ptr<RowDeletion> deletion = std::move(deletion_);
     if (deletion->Done() == deletion->Total()) {
-        ListView2.Clear();
+        FoundList.Clear();
     } else {
         const std::vector<bool>& deleted = deletion->Deleted();
-        ListView2.DeleteIf([&](int position) {
+        FoundList.DeleteIf([&](int position) {
             return static_cast<std::size_t>(position) < deleted.size() && deleted[static_cast<std::size_t>(position)];
         });
     }

@@ -5,22 +5,22 @@
 
 #include <vector>
 
-#include "autorun/RegView.h"
-#include "cleaner/Finder1.h"
-#include "clock/Unit1.h"
-#include "clock/WindowSet.h"
-#include "clock/manager1.h"
-#include "memory/Ram.h"
-#include "planner/plan.h"
+#include "autorun/AutorunWindow.h"
+#include "cleaner/CleanerWindow.h"
+#include "clock/ClockWindow.h"
+#include "app/WindowSet.h"
+#include "app/Palette.h"
+#include "memory/MonitorWindow.h"
+#include "planner/PlannerWindow.h"
 #include "ui/Application.h"
 
 namespace {
 
-class WindowSet : public ::testing::Test {
+class WindowSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Application::Get().Initialize("Tockmere");
-        CreateWindowSet();
+        MakeWindowSet();
     }
     void TearDown() override { ui::Application::Get().Reset(); }
 };
@@ -33,16 +33,16 @@ struct Expected {
     bool toolWindow;
 };
 
-TEST_F(WindowSet, CreatesSixWindowsInOrderEachFromItsDesign) {
+TEST_F(WindowSetTest, CreatesSixWindowsInOrderEachFromItsDesign) {
     const Expected windows[] = {
-        {Form1, "TForm1", "Tockmere", 128, 28, false},
-        {Manager, "TManager", "Manager", 200, 80, false},
-        {RegForm, "TRegForm", " ZuzaRiz Evuduraz Odudov", 454, 241, true},
-        {Finder, "TFinder", " VozaZuzoRavir", 538, 199, true},
-        {Ram1, "TRam1", " DuzIvirarodu", 320, 186, true},
-        {Offer1, "TOffer1", " VeroZuveReruzera", 513, 181, true},
+        {clockWindow, "TForm1", "Tockmere", 128, 28, false},
+        {paletteWindow, "TManager", "Manager", 200, 80, false},
+        {autorunWindow, "TRegForm", " ZuzaRiz Evuduraz Odudov", 454, 241, true},
+        {cleanerWindow, "TFinder", " VozaZuzoRavir", 538, 199, true},
+        {monitorWindow, "TRam1", " DuzIvirarodu", 320, 186, true},
+        {plannerWindow, "TOffer1", " VeroZuveReruzera", 513, 181, true},
     };
-    EXPECT_EQ(ui::Application::Get().MainForm(), Form1);
+    EXPECT_EQ(ui::Application::Get().MainForm(), clockWindow);
     std::vector<ui::Form*> order;
     for (const Expected& w : windows) order.push_back(w.form);
     EXPECT_EQ(ui::Application::Get().Forms(), order);
@@ -65,10 +65,10 @@ TEST_F(WindowSet, CreatesSixWindowsInOrderEachFromItsDesign) {
     }
 }
 
-TEST_F(WindowSet, ToolsAreCentredWhenFirstShownAndStayWhereTheyWereLeft) {
+TEST_F(WindowSetTest, ToolsAreCentredWhenFirstShownAndStayWhereTheyWereLeft) {
     RECT work;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    for (ui::Form* tool : std::initializer_list<ui::Form*>{Manager, RegForm, Finder, Ram1, Offer1}) {
+    for (ui::Form* tool : std::initializer_list<ui::Form*>{paletteWindow, autorunWindow, cleanerWindow, monitorWindow, plannerWindow}) {
         tool->Show();
         const int centreX = tool->Left() + tool->Width() / 2, centreY = tool->Top() + tool->Height() / 2;
         EXPECT_NEAR(centreX, (work.left + work.right) / 2, 1) << tool->Caption();

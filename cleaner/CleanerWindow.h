@@ -16,35 +16,35 @@
 #include "ui/ListView.h"
 #include "ui/Worker.h"
 
-class TFinder : public ui::Form {
+class CleanerWindow : public ui::Form {
 public:
-    TFinder();
+    CleanerWindow();
 
     // In tab order.
-    ui::ListView ListView1;  // the masks
-    ui::ListView ListView2;  // the files found
-    ui::Button Button1;      // Add
-    ui::Button Button2;      // Delete
-    ui::Button Button3;      // Find NOW / Stop
-    ui::DriveComboBox DriveComboBox1;
-    ui::Button Button4;  // Delete ALL / Stop
-    ui::Button Button5;  // Close
-    ui::Button Button6;  // Select all
-    ui::Button Button7;  // Deselect all
+    ui::ListView MaskList;  // the masks
+    ui::ListView FoundList;  // the files found
+    ui::Button AddButton;      // Add
+    ui::Button DeleteButton;      // Delete
+    ui::Button FindButton;      // Find NOW / Stop
+    ui::DriveComboBox DriveBox;
+    ui::Button DeleteAllButton;  // Delete ALL / Stop
+    ui::Button CloseButton;  // Close
+    ui::Button SelectAllButton;  // Select all
+    ui::Button DeselectAllButton;  // Deselect all
 
-    void FormCreate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
+    void OnCreated();
+    void AddMask();
+    void DeleteMask();
+    void FindOrStop();
+    void DeleteAllOrStop();
+    void OnCloseClick();
+    void SelectAll();
+    void DeselectAll();
 
     void LoadMasks();
     void SaveMasks();
     // LoadMasks from mask.txt in the directory (ending in a separator), where "Close"
-    // then writes it: FormCreate gives the program directory.
+    // then writes it: OnCreated gives the program directory.
     void LoadMasksFrom(const std::string& directory);
 
     // The mask being searched: every searched mask, one search for all.
@@ -88,4 +88,4 @@ private:
     ui::Worker worker_;  // after search_ and deletion_: its thread stops before they go
 };
 
-extern TFinder* Finder;
+extern CleanerWindow* Finder;

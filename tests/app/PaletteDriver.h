@@ -7,8 +7,8 @@
 
 namespace palette {
 
-// Palette buttons, left to right, each 40 x 40 below the 40 pixel banner.
-enum Button { Planner = 0, Monitor = 1, Cleaner = 2, Autorun = 3, CloseManager = 4 };
+// PaletteTest buttons, left to right, each 40 x 40 below the 40 pixel banner.
+enum Button { Planner = 0, MonitorWindowTest = 1, Cleaner = 2, Autorun = 3, CloseManager = 4 };
 
 inline bool Visible(HWND w) { return IsWindowVisible(w) != FALSE; }
 
