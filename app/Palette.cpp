@@ -1,18 +1,11 @@
 #include "app/Palette.h"
 
-#include "autorun/AutorunWindow.h"
-#include "cleaner/CleanerWindow.h"
-#include "memory/MonitorWindow.h"
-#include "planner/PlannerWindow.h"
-
-Palette* Manager = nullptr;
-
 namespace {
 
 // Shows the tool as an ordinary window; one already open stays where it is, also in
 // the stacking order.
 void ShowTool(ui::Form* tool) {
-    if (!tool->Visible()) tool->Show();
+    if (tool && !tool->Visible()) tool->Show();
 }
 
 }  // namespace
@@ -62,22 +55,22 @@ Palette::Palette()
 }
 
 void Palette::OpenPlanner() {
-    ShowTool(Offer1);
+    ShowTool(tools_.planner);
     Close();
 }
 
 void Palette::OpenMonitor() {
-    ShowTool(Ram1);
+    ShowTool(tools_.monitor);
     Close();
 }
 
 void Palette::OpenCleaner() {
-    ShowTool(Finder);
+    ShowTool(tools_.cleaner);
     Close();
 }
 
 void Palette::OpenAutorunViewer() {
-    ShowTool(RegForm);
+    ShowTool(tools_.autorun);
     Close();
 }
 

@@ -9,18 +9,30 @@ class Palette : public ui::Form {
 public:
     Palette();
 
-    ui::TransparentButton MonitorButton;  // memory monitor
-    ui::TransparentButton CleanerButton;  // disk cleaner
-    ui::TransparentButton AutorunButton;  // autorun viewer
-    ui::TransparentButton CloseButton;  // close
-    ui::Image Banner;               // banner
-    ui::TransparentButton PlannerButton;  // shutdown planner
+    // Declared in the order they are made; left to right they are the planner's,
+    // the monitor's, the cleaner's, the autorun viewer's and the close button.
+    ui::TransparentButton MonitorButton;
+    ui::TransparentButton CleanerButton;
+    ui::TransparentButton AutorunButton;
+    ui::TransparentButton CloseButton;
+    ui::Image Banner;
+    ui::TransparentButton PlannerButton;
+
+    // The windows its buttons open.
+    struct Tools {
+        ui::Form* monitor = nullptr;
+        ui::Form* cleaner = nullptr;
+        ui::Form* autorun = nullptr;
+        ui::Form* planner = nullptr;
+    };
+    void Opens(const Tools& tools) { tools_ = tools; }
 
     void OpenPlanner();
     void OpenMonitor();
     void OpenCleaner();
     void OpenAutorunViewer();
     void OnCloseClick();
-};
 
-extern Palette* Manager;
+private:
+    Tools tools_;
+};

@@ -7,6 +7,6 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ui::Application& app = ui::Application::Get();
     app.Initialize("Tockmere");
-    CreateWindowSet();
+    const WindowSet windows;
     return app.Run();
 }

@@ -6,8 +6,6 @@
 #include "autorun/RunKey.h"
 #include "system/RunOnce.h"
 
-AutorunWindow* RegForm = nullptr;
-
 namespace {
 
 const char* const kRunPath = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";

@@ -25,5 +25,3 @@ public:
     void OnUserRunClick();
     void OnUserRunOnceClick();
 };
-
-extern AutorunWindow* RegForm;

@@ -253,8 +253,8 @@ void PumpFor(double ms) {
 
 // Pumps until the buttons read as when nothing runs.
 void PumpUntilIdle(CleanerWindow& finder) {
-    while (Text(finder.Button3.Handle()) != "Find NOW" || Text(finder.Button4.Handle()) != "Delete ALL" ||
-           !IsWindowEnabled(finder.Button3.Handle()) || !IsWindowEnabled(finder.Button4.Handle())) {
+    while (Text(finder.FindButton.Handle()) != "Find NOW" || Text(finder.DeleteAllButton.Handle()) != "Delete ALL" ||
+           !IsWindowEnabled(finder.FindButton.Handle()) || !IsWindowEnabled(finder.DeleteAllButton.Handle())) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         ui::Application::Get().ProcessMessages();
     }
@@ -262,26 +262,26 @@ void PumpUntilIdle(CleanerWindow& finder) {
 }
 
 void SetMask(CleanerWindow& finder, const std::string& mask, char drive) {
-    while (finder.ListView1.Count() > 0) finder.ListView1.Delete(0);
-    finder.ListView1.Add(mask);
-    finder.DriveComboBox1.SetDrive(drive);
+    while (finder.MaskList.Count() > 0) finder.MaskList.Delete(0);
+    finder.MaskList.Add(mask);
+    finder.DriveBox.SetDrive(drive);
     ui::Application::Get().ProcessMessages();
 }
 
 // "Find NOW" to its end; the time from the click to the last row drawn.
 double FindNow(CleanerWindow& finder) {
     const double start = NowMs();
-    SendMessageW(finder.Button3.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(finder.FindButton.Handle(), BM_CLICK, 0, 0);
     PumpUntilIdle(finder);
-    RedrawWindow(finder.ListView2.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(finder.FoundList.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return NowMs() - start;
 }
 
 // The found list in lstrcmpW order, as the kit keeps it.
 bool InOrder(CleanerWindow& finder) {
     std::wstring previous;
-    for (int i = 0; i < finder.ListView2.Count(); ++i) {
-        const std::string caption = finder.ListView2.CaptionAt(i);
+    for (int i = 0; i < finder.FoundList.Count(); ++i) {
+        const std::string caption = finder.FoundList.CaptionAt(i);
         const std::wstring wide(caption.begin(), caption.end());  // the benchmark's names are ASCII
         if (i > 0 && lstrcmpW(previous.c_str(), wide.c_str()) > 0) return false;
         previous = wide;
@@ -290,12 +290,12 @@ bool InOrder(CleanerWindow& finder) {
 }
 
 int Find(CleanerWindow& finder, int queryMs) {
-    Querier querier(finder.Button3.Handle(), finder.ListView2.Handle(), queryMs);
+    Querier querier(finder.FindButton.Handle(), finder.FoundList.Handle(), queryMs);
     AnswerProbe probe(finder.Handle());
     const double took = FindNow(finder);
     probe.Stop();
     const DWORD queries = querier.Stop();
-    std::printf("find rows %d total_ms %.0f %s queries %lu sorted %s\n", finder.ListView2.Count(), took,
+    std::printf("find rows %d total_ms %.0f %s queries %lu sorted %s\n", finder.FoundList.Count(), took,
                 probe.Figures().c_str(), queries, InOrder(finder) ? "yes" : "NO");
     return 0;
 }
@@ -308,9 +308,9 @@ int Stop(CleanerWindow& finder, const std::string& delays) {
         const double delay = std::atof(delays.substr(at, comma - at).c_str());
         at = comma + 1;
         AnswerProbe probe(finder.Handle());
-        SendMessageW(finder.Button3.Handle(), BM_CLICK, 0, 0);
+        SendMessageW(finder.FindButton.Handle(), BM_CLICK, 0, 0);
         PumpFor(delay);
-        if (Text(finder.Button3.Handle()) != "Stop") {
+        if (Text(finder.FindButton.Handle()) != "Stop") {
             // Ended by itself before the stop: no wait to measure at this delay.
             probe.Stop();
             if (!listed.empty()) listed += ',';
@@ -320,15 +320,15 @@ int Stop(CleanerWindow& finder, const std::string& delays) {
         const double start = NowMs();
         // The handler itself: a click this soon after "Find NOW" is the second of a
         // double click, which the button ignores.
-        finder.Button3Click();
-        while (Text(finder.Button3.Handle()) != "Find NOW") {
+        finder.FindOrStop();
+        while (Text(finder.FindButton.Handle()) != "Find NOW") {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
             ui::Application::Get().ProcessMessages();
         }
         waits.push_back(NowMs() - start);
         probe.Stop();
         if (!listed.empty()) listed += ',';
-        listed += std::to_string(finder.ListView2.Count());
+        listed += std::to_string(finder.FoundList.Count());
         answers += " [" + probe.Figures() + "]";
         PumpFor(100);
     }
@@ -345,20 +345,20 @@ int Delete(CleanerWindow& finder, char drive, const std::string& marker, int que
         return 1;
     }
     FindNow(finder);
-    const int rows = finder.ListView2.Count();
+    const int rows = finder.FoundList.Count();
     const std::string prefix = std::string(1, static_cast<char>(std::tolower(drive))) + ":\\";
     for (int i = 0; i < rows; ++i)
-        if (finder.ListView2.CaptionAt(i).rfind(prefix, 0) != 0) return 1;
-    Querier querier(finder.Button4.Handle(), finder.ListView2.Handle(), queryMs);
+        if (finder.FoundList.CaptionAt(i).rfind(prefix, 0) != 0) return 1;
+    Querier querier(finder.DeleteAllButton.Handle(), finder.FoundList.Handle(), queryMs);
     AnswerProbe probe(finder.Handle());
     const double start = NowMs();
-    SendMessageW(finder.Button4.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(finder.DeleteAllButton.Handle(), BM_CLICK, 0, 0);
     PumpUntilIdle(finder);
     const double took = NowMs() - start;
     probe.Stop();
     const DWORD queries = querier.Stop();
     std::printf("delete rows %d total_ms %.0f %s queries %lu rows_left %d\n", rows, took, probe.Figures().c_str(),
-                queries, finder.ListView2.Count());
+                queries, finder.FoundList.Count());
     return 0;
 }
 
@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
     BoxAnswerer boxes;
     CleanerWindow finder;
     finder.Show();
-    if (!finder.DriveComboBox1.SetDrive(drive)) {
+    if (!finder.DriveBox.SetDrive(drive)) {
         std::fprintf(stderr, "drive %c: is not listed in the drive box\n", drive);
         return 1;
     }

@@ -46,20 +46,20 @@ const std::vector<std::string> kMasks = {"file07.*", "*.tmp", "*.bak", "~*",    
                                          "*.chk",    "*.log", "*.$$$", "*.gid", "thumbs.db"};
 
 double FindNow(CleanerWindow& finder, size_t masks, char drive, int& rows) {
-    while (finder.ListView1.Count() > 0) finder.ListView1.Delete(0);
-    for (size_t i = 0; i < masks; ++i) finder.ListView1.Add(kMasks[i]);
-    finder.DriveComboBox1.SetDrive(drive);
+    while (finder.MaskList.Count() > 0) finder.MaskList.Delete(0);
+    for (size_t i = 0; i < masks; ++i) finder.MaskList.Add(kMasks[i]);
+    finder.DriveBox.SetDrive(drive);
     ui::Application::Get().ProcessMessages();
     const double start = NowMs();
-    SendMessageA(finder.Button3.Handle(), BM_CLICK, 0, 0);
+    SendMessageA(finder.FindButton.Handle(), BM_CLICK, 0, 0);
     while (finder.Searching()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         ui::Application::Get().ProcessMessages();
     }
     // The last rows drawn.
-    RedrawWindow(finder.ListView2.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(finder.FoundList.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const double end = NowMs();
-    rows = finder.ListView2.Count();
+    rows = finder.FoundList.Count();
     return end - start;
 }
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     ui::Application::Get().Initialize("Tockmere");
     CleanerWindow finder;
     finder.Show();
-    if (!finder.DriveComboBox1.SetDrive(drive)) {
+    if (!finder.DriveBox.SetDrive(drive)) {
         std::fprintf(stderr, "drive %c: is not listed in the drive box\n", drive);
         return 1;
     }

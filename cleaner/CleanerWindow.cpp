@@ -12,8 +12,6 @@
 #include "system/TextFileError.h"
 #include "ui/Cursor.h"
 
-CleanerWindow* Finder = nullptr;
-
 namespace {
 
 const char* const kCaption = " VozaZuzoRavir";

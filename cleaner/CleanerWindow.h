@@ -21,16 +21,16 @@ public:
     CleanerWindow();
 
     // In tab order.
-    ui::ListView MaskList;  // the masks
-    ui::ListView FoundList;  // the files found
-    ui::Button AddButton;      // Add
-    ui::Button DeleteButton;      // Delete
-    ui::Button FindButton;      // Find NOW / Stop
+    ui::ListView MaskList;
+    ui::ListView FoundList;
+    ui::Button AddButton;
+    ui::Button DeleteButton;
+    ui::Button FindButton;  // "Find NOW", "Stop" while searching
     ui::DriveComboBox DriveBox;
-    ui::Button DeleteAllButton;  // Delete ALL / Stop
-    ui::Button CloseButton;  // Close
-    ui::Button SelectAllButton;  // Select all
-    ui::Button DeselectAllButton;  // Deselect all
+    ui::Button DeleteAllButton;  // "Delete ALL", "Stop" while deleting
+    ui::Button CloseButton;
+    ui::Button SelectAllButton;
+    ui::Button DeselectAllButton;
 
     void OnCreated();
     void AddMask();
@@ -87,5 +87,3 @@ private:
     ui::JobPause walkPause_;  // held while the found list takes its count
     ui::Worker worker_;  // after search_ and deletion_: its thread stops before they go
 };
-
-extern CleanerWindow* Finder;

@@ -3,11 +3,8 @@
 #include "system/MemoryStatus.h"
 #include "system/ProgramDir.h"
 #include "system/Registry.h"
-#include "app/Palette.h"
 #include "ui/Application.h"
 #include "ui/PictureScale.h"
-
-ClockWindow* Form1 = nullptr;
 
 namespace {
 
@@ -98,15 +95,16 @@ void ClockWindow::ShowFreeMemory() {
 
 void ClockWindow::OpenPalette() {
     WriteAutostart();
-    Manager->Show();
+    if (palette_) palette_->Show();
 }
 
 void ClockWindow::OpenPaletteFromTray() {
     // The way in without the mouse in the corner: what the disc does, and the palette
     // takes the keyboard at its first button, also when it was open already.
     OpenPalette();
-    SetForegroundWindow(Manager->Handle());
-    Manager->FocusFirstControl();
+    if (!palette_) return;
+    SetForegroundWindow(palette_->Handle());
+    palette_->FocusFirstControl();
 }
 
 void ClockWindow::OnRefreshTimer() {

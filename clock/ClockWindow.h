@@ -30,9 +30,9 @@ class ClockWindow : public ui::Form {
 public:
     ClockWindow();
 
-    ui::Timer RefreshTimer;  // one-second refresh
-    ui::TransparentButton MemoryDisc;  // memory disc, opens the tool palette
-    ui::Timer PointerTimer;  // pointer poll
+    ui::Timer RefreshTimer;            // every second: the time and the disc
+    ui::TransparentButton MemoryDisc;  // free memory's colour; opens the palette
+    ui::Timer PointerTimer;            // brings the clock in while the pointer is in the corner
     ui::Image HourTens, HourUnits, MinuteTens, MinuteUnits, SecondTens, SecondUnits;
     ui::TrayIcon Tray;  // tip: the caption; chosen, opens the palette
     int ShownSecond = kNothingShown;
@@ -49,9 +49,12 @@ public:
     void AddTrayIcon();
     void RemoveTrayIcon();
 
+    // The window that the disc and the tray icon open.
+    void OpensPalette(ui::Form& palette) { palette_ = &palette; }
+
 private:
     ui::Image& Slot(ClockSlot slot);
     int OutLeft() const { return Scale(kOutLeft); }
-};
 
-extern ClockWindow* Form1;
+    ui::Form* palette_ = nullptr;
+};

@@ -10,8 +10,6 @@
 #include "system/Text.h"
 #include "ui/Contrast.h"
 
-MonitorWindow* Ram1 = nullptr;
-
 namespace {
 
 constexpr UINT kSlow = 1000, kNormal = 500, kFast = 100;

@@ -19,20 +19,20 @@ public:
 
     // In tab order; the bevel, paint box and labels take no focus.
     ui::Bevel GraphFrame;
-    ui::PaintBox Graph;  // the graph area
+    ui::PaintBox Graph;
     ui::GroupBox RamGroup;
     ui::Label RamLabel;
     ui::Label FreeRamLabel;
     ui::GroupBox PageFileGroup;
     ui::Label PageFileLabel;
     ui::Label FreePageFileLabel;
-    ui::RadioButton SlowButton;  // "Slow"
-    ui::RadioButton NormalButton;  // "Normal"
-    ui::RadioButton FastButton;  // "Fast"
+    ui::RadioButton SlowButton;  // the graph's pace
+    ui::RadioButton NormalButton;
+    ui::RadioButton FastButton;
     // Last in tab order: the window, opened, does not put the focus on it at once.
-    ui::TransparentButton MemsweepButton;  // starts Memsweep
-    ui::Timer FiguresTimer;  // figures
-    ui::Timer GraphTimer;  // graph
+    ui::TransparentButton MemsweepButton;
+    ui::Timer FiguresTimer;
+    ui::Timer GraphTimer;  // at the chosen pace
 
     LoadHistory History;
     int LastMemoryLoad = 0;  // percent, from the latest UpdateFigures
@@ -52,5 +52,3 @@ private:
 
     RamTexts shown_;  // the labels' texts, so an unchanged figure costs nothing
 };
-
-extern MonitorWindow* Ram1;

@@ -2,8 +2,6 @@
 
 #include "system/TextFileError.h"
 
-PlannerWindow* Offer1 = nullptr;
-
 PlannerWindow::PlannerWindow()
     : ui::Form(ui::ToolWindowDesign("TOffer1", "Offer1", 513, 181)),
       OptionsFrame(*this, {3, 8, 169, 145}),

@@ -80,5 +80,3 @@ private:
     planner::Schedule schedule_;
     std::string soundPath_;
 };
-
-extern PlannerWindow* Offer1;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/Error.h"
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 namespace ui {
 
@@ -60,7 +60,7 @@ private:
 
     HINSTANCE instance_ = nullptr;
     std::string title_;
-    UniqueWindow window_;
+    os::UniqueWindow window_;
     std::vector<std::unique_ptr<Form>> forms_;
     bool terminated_ = false;
 };

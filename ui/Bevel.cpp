@@ -20,7 +20,7 @@ LRESULT Bevel::Message(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        const Painting paint(window_);
+        const os::Painting paint(window_);
         const HDC dc = paint.Get();
         FillGround(dc);
         RECT all;

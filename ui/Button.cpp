@@ -40,8 +40,8 @@ int IdealWidth(HWND button) {
 // text, and a pixel on each side for the focus mark. The larger of this and the
 // platform's own answer is taken.
 int GlyphAndTextWidth(HWND button, int part, int dpi) {
-    ScreenDC dc(button);
-    Selected font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0)));
+    os::ScreenDC dc(button);
+    os::Selected font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0)));
     SIZE glyph{};
     const HTHEME theme = GetWindowTheme(button);
     if (!theme || FAILED(GetThemePartSize(theme, dc.Get(), part, 1, nullptr, TS_DRAW, &glyph)))

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ui/Accessible.h"
-#include "ui/Handle.h"
+#include "system/Handle.h"
 #include "ui/Types.h"
 
 namespace ui {
@@ -106,7 +106,7 @@ private:
     Control* parent_ = nullptr;
     Bounds place_;
     Bounds layout_;
-    UniqueFont ownFont_;
+    os::UniqueFont ownFont_;
     std::optional<FontSpec> ownFontDesign_;
     std::optional<COLORREF> textColor_;
     WNDPROC original_ = nullptr;

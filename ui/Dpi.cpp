@@ -1,10 +1,25 @@
 #include "ui/Dpi.h"
 
+#include <climits>
+#include <stdexcept>
+#include <string>
+
 #include "system/Handle.h"
 #include "system/Text.h"
 #include "ui/PictureScale.h"
 
 namespace ui {
+
+int ScaledLength(int length, int dpi) {
+    const long long product = static_cast<long long>(length) * dpi;
+    // Division truncates toward zero, so half the divisor moves a half away from it.
+    const long long result = (product >= 0 ? product + 48 : product - 48) / 96;
+    if (result > INT_MAX || result < INT_MIN) {
+        throw std::overflow_error("Length " + std::to_string(length) + " at " + std::to_string(dpi) +
+                                  " dpi is out of range");
+    }
+    return static_cast<int>(result);
+}
 
 namespace {
 
@@ -70,8 +85,8 @@ LOGFONTW StatusFont(int dpi) {
     return metrics.lfStatusFont;
 }
 
-UniqueFont DesignFont(const FontSpec& f, int dpi) {
-    return UniqueFont(CreateFontW(ScaledLength(f.height, dpi), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+os::UniqueFont DesignFont(const FontSpec& f, int dpi) {
+    return os::UniqueFont(CreateFontW(ScaledLength(f.height, dpi), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                                   FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                   DEFAULT_PITCH | FF_DONTCARE, Widen(f.name).c_str()));
 }

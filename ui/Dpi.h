@@ -4,13 +4,17 @@
 #pragma once
 #include <windows.h>
 
-#include "ui/Handle.h"
+#include "system/Handle.h"
 #include "ui/Types.h"
 
 namespace ui {
 
 // Designs give places, sizes and font heights at this dpi.
 inline constexpr int kDesignDpi = 96;
+
+// A 96-dpi length (a place or a size) at `dpi`: length * dpi / 96, a half rounded away
+// from zero, as MulDiv rounds. Throws std::overflow_error where the result leaves int.
+int ScaledLength(int length, int dpi);
 
 // Sent before WM_DPICHANGED from Windows 10 (1703) on; the headers for the oldest
 // supported Windows do not name it.
@@ -32,7 +36,7 @@ void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 LOGFONTW StatusFont(int dpi);
 
 // A font of a design (its height in 96-dpi pixels) made for `dpi`.
-UniqueFont DesignFont(const FontSpec& design, int dpi);
+os::UniqueFont DesignFont(const FontSpec& design, int dpi);
 
 // A design's place or size at `dpi`: each of the four scaled on its own, so controls
 // of equal size stay equal.

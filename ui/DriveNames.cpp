@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "system/Text.h"
-#include "ui/Handle.h"
+#include "system/Handle.h"
 #include "ui/SystemLibrary.h"
 
 namespace ui {
@@ -18,7 +18,7 @@ namespace {
 // mpr.dll, which only this needs: it is loaded from the system folder when asked.
 std::string NetworkName(const std::wstring& device) {
     using GetConnection = DWORD(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
-    const UniqueLibrary mpr = LoadSystemLibrary(L"mpr.dll");
+    const os::UniqueLibrary mpr = LoadSystemLibrary(L"mpr.dll");
     std::string name;
     if (auto get = SystemFunction<GetConnection>(mpr.Get(), "WNetGetConnectionW")) {
         // The size counts characters; a name longer than the first guess gives the size it needs.
@@ -45,7 +45,7 @@ std::string VolumeLabel(const std::wstring& root) {
 // the medium (the call needs no read access to it).
 bool HasMedium(const std::wstring& device) {
     const std::wstring path = L"\\\\.\\" + device;
-    const UniqueFile drive(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const os::UniqueFile drive(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                            OPEN_EXISTING, 0, nullptr));
     if (!drive) return false;
     DWORD returned = 0;

@@ -166,11 +166,11 @@ void Form::ShowDrawn(int left, int top) {
     RECT client;
     GetClientRect(Handle(), &client);
     // Drawn while hidden, into a picture of the client area.
-    ScreenDC screen(Handle());
-    MemoryDC picture(screen.Get());
-    const UniqueBitmap bitmap(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+    os::ScreenDC screen(Handle());
+    os::MemoryDC picture(screen.Get());
+    const os::UniqueBitmap bitmap(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
     {
-        Selected selected(picture.Get(), bitmap.Get());
+        os::Selected selected(picture.Get(), bitmap.Get());
         DrawWhole(picture.Get());
     }
     // Shown at its place in one step, then the picture put on it in one copy, over the
@@ -178,9 +178,9 @@ void Form::ShowDrawn(int left, int top) {
     // own painting that follows draws the same pixels.
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     shownOnce_ = true;
-    const ScreenDC whole(Handle(), DCX_CACHE);  // not clipped to leave out the controls
+    const os::ScreenDC whole(Handle(), DCX_CACHE);  // not clipped to leave out the controls
     if (!whole.Get()) return;
-    Selected selected(picture.Get(), bitmap.Get());
+    os::Selected selected(picture.Get(), bitmap.Get());
     BitBlt(whole.Get(), 0, 0, client.right, client.bottom, picture.Get(), 0, 0, SRCCOPY);
 }
 

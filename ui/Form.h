@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Handle.h"
+#include "system/Handle.h"
 #include "ui/Types.h"
 
 namespace ui {
@@ -152,17 +152,17 @@ private:
     // leaving its frame, in its parent's coordinates.
     int RightLimit(const Control& control) const;
 
-    UniqueWindow window_;
+    os::UniqueWindow window_;
     Color color_;
     HBRUSH brush_ = nullptr;  // system brush, or owned_brush_
-    UniqueBrush ownedBrush_;
-    UniqueFont font_;
+    os::UniqueBrush ownedBrush_;
+    os::UniqueFont font_;
     FontSpec fontDesign_;
     int clientWidth_, clientHeight_;  // the design's, at 96 dpi
     int dpi_ = 96;
     std::vector<Control*> controls_;  // in creation order
     HWND tooltip_ = nullptr;
-    UniqueFont tooltipFont_;  // only where the form's dpi is not the system's
+    os::UniqueFont tooltipFont_;  // only where the form's dpi is not the system's
     bool arranged_ = false;
     Position position_;
     bool shownOnce_ = false;

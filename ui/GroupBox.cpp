@@ -21,10 +21,10 @@ constexpr int kCaptionInset = 8;
 // letters a little wider than they measure them.
 int InkRight(HDC dc, const std::wstring& text, int measuredWidth, int height) {
     const int width = measuredWidth * 2 + height;  // room for any spread of the letters
-    MemoryDC mono(dc);
-    UniqueBitmap bits(CreateBitmap(width, height, 1, 1, nullptr));
-    Selected picture(mono.Get(), bits.Get());
-    Selected font(mono.Get(), GetCurrentObject(dc, OBJ_FONT));
+    os::MemoryDC mono(dc);
+    os::UniqueBitmap bits(CreateBitmap(width, height, 1, 1, nullptr));
+    os::Selected picture(mono.Get(), bits.Get());
+    os::Selected font(mono.Get(), GetCurrentObject(dc, OBJ_FONT));
     PatBlt(mono.Get(), 0, 0, width, height, WHITENESS);
     RECT r{0, 0, width, height};
     SetTextColor(mono.Get(), RGB(0, 0, 0));
@@ -53,8 +53,8 @@ RECT GroupBox::CaptionRect(HDC dc) const {
 }
 
 int GroupBox::FittingWidth() const {
-    ScreenDC screen(window_);
-    Selected font(screen.Get(), Font());
+    os::ScreenDC screen(window_);
+    os::Selected font(screen.Get(), Font());
     const RECT caption = CaptionRect(screen.Get());
     if (caption.right <= caption.left) return 0;
     return caption.right + Scale(kCaptionInset);
@@ -68,7 +68,7 @@ void GroupBox::Paint(HDC dc) {
         Owner().Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_)));
     FillRect(dc, &client, brush ? brush : Owner().BackgroundBrush());
 
-    Selected font(dc, Font());
+    os::Selected font(dc, Font());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     RECT frame = client;
@@ -110,7 +110,7 @@ LRESULT GroupBox::SubclassMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 1;
     }
     case WM_PAINT:
-        Paint(Painting(window_).Get());
+        Paint(os::Painting(window_).Get());
         return 0;
     case WM_PRINTCLIENT:
         Paint(reinterpret_cast<HDC>(wp));

@@ -10,24 +10,24 @@
 
 namespace ui {
 
-UniqueBitmap LoadBitmapResource(const char* name) {
+os::UniqueBitmap LoadBitmapResource(const char* name) {
     const auto bitmap = static_cast<HBITMAP>(
         LoadImageW(Application::Get().Instance(), Widen(name).c_str(), IMAGE_BITMAP, 0, 0, 0));
     if (!bitmap) throw std::runtime_error(std::string("Resource ") + name + " not found");
-    return UniqueBitmap(bitmap);
+    return os::UniqueBitmap(bitmap);
 }
 
-UniqueBitmap LoadPicture(const char* name, int dpi) {
+os::UniqueBitmap LoadPicture(const char* name, int dpi) {
     const PictureChoice choice = PicturesFor(dpi);
-    UniqueBitmap set = LoadBitmapResource(PictureName(name, choice.set).c_str());
+    os::UniqueBitmap set = LoadBitmapResource(PictureName(name, choice.set).c_str());
     if (!choice.stretched) return set;
     BITMAP info{};
     GetObjectW(set.Get(), sizeof info, &info);
     const int w = PictureSide(info.bmWidth, choice.set, dpi), h = PictureSide(info.bmHeight, choice.set, dpi);
-    ScreenDC screen;
-    UniqueBitmap sized(CreateCompatibleBitmap(screen.Get(), w, h));
-    MemoryDC from(screen.Get()), to(screen.Get());
-    Selected source(from.Get(), set.Get()), target(to.Get(), sized.Get());
+    os::ScreenDC screen;
+    os::UniqueBitmap sized(CreateCompatibleBitmap(screen.Get(), w, h));
+    os::MemoryDC from(screen.Get()), to(screen.Get());
+    os::Selected source(from.Get(), set.Get()), target(to.Get(), sized.Get());
     // Whole pixels dropped or repeated: the seven-segment digits keep hard edges.
     SetStretchBltMode(to.Get(), COLORONCOLOR);
     StretchBlt(to.Get(), 0, 0, w, h, from.Get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
@@ -39,13 +39,13 @@ void DrawTransparent(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent)
     GetObjectW(bitmap, sizeof info, &info);
     const int w = info.bmWidth, h = info.bmHeight;
 
-    MemoryDC source(dc);
-    Selected sourcePicture(source.Get(), bitmap);
+    os::MemoryDC source(dc);
+    os::Selected sourcePicture(source.Get(), bitmap);
 
     // Monochrome mask: 1 where the picture has the transparent colour.
-    UniqueBitmap maskBitmap(CreateBitmap(w, h, 1, 1, nullptr));
-    MemoryDC mask(dc);
-    Selected maskPicture(mask.Get(), maskBitmap.Get());
+    os::UniqueBitmap maskBitmap(CreateBitmap(w, h, 1, 1, nullptr));
+    os::MemoryDC mask(dc);
+    os::Selected maskPicture(mask.Get(), maskBitmap.Get());
     const COLORREF oldBack = SetBkColor(source.Get(), transparent);
     BitBlt(mask.Get(), 0, 0, w, h, source.Get(), 0, 0, SRCCOPY);
     SetBkColor(source.Get(), oldBack);
@@ -85,8 +85,8 @@ void Image::Paint(HDC dc) {
         GetObjectW(picture_.Get(), sizeof info, &info);
         w = info.bmWidth;
         h = info.bmHeight;
-        MemoryDC source(dc);
-        Selected selected(source.Get(), picture_.Get());
+        os::MemoryDC source(dc);
+        os::Selected selected(source.Get(), picture_.Get());
         BitBlt(dc, 0, 0, w, h, source.Get(), 0, 0, SRCCOPY);
     }
     // Ground right of and below the picture.
@@ -100,7 +100,7 @@ LRESULT Image::Message(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1;  // painted whole in WM_PAINT, so nothing flickers
     case WM_PAINT:
-        Paint(Painting(window_).Get());
+        Paint(os::Painting(window_).Get());
         return 0;
     case WM_PRINTCLIENT:  // drawn into its form's picture of itself
         Paint(reinterpret_cast<HDC>(wp));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ui/Control.h"
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 namespace ui {
 
@@ -23,16 +23,16 @@ private:
     void Paint(HDC dc);
 
     std::string name_;
-    UniqueBitmap picture_;
+    os::UniqueBitmap picture_;
 };
 
 // Loads a bitmap resource of the running program; throws when it is missing.
-UniqueBitmap LoadBitmapResource(const char* name);
+os::UniqueBitmap LoadBitmapResource(const char* name);
 
 // Loads the picture `name` (a 96-dpi resource name) for `dpi`: the linked set drawn for
 // it, or the set PicturesFor picks stretched pixel for pixel (no blending) to the size
 // the dpi asks for.
-UniqueBitmap LoadPicture(const char* name, int dpi);
+os::UniqueBitmap LoadPicture(const char* name, int dpi);
 
 // Draws a bitmap at (x, y) with every pixel of the colour `transparent` left undrawn.
 void DrawTransparent(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent);

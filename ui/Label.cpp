@@ -39,8 +39,8 @@ void Label::SetText(const std::string& text) {
 void Label::FitToText() {
     // Measured as the static control draws it: the wide text in the label's font.
     const std::wstring text = WideWindowText(window_);
-    ScreenDC screen(window_);
-    Selected font(screen.Get(), Font());
+    os::ScreenDC screen(window_);
+    os::Selected font(screen.Get(), Font());
     RECT r{0, 0, 0, 0};
     DrawTextW(screen.Get(), text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX);
     Bounds fitted = Layout();

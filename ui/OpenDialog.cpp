@@ -31,7 +31,7 @@ std::wstring DialogFilter(const std::string& filter) {
 struct DialogModule {
     using GetOpenFileNameFunction = BOOL(WINAPI*)(LPOPENFILENAMEW);
     using ExtendedErrorFunction = DWORD(WINAPI*)();
-    UniqueLibrary module = LoadSystemLibrary(L"comdlg32.dll");
+    os::UniqueLibrary module = LoadSystemLibrary(L"comdlg32.dll");
     GetOpenFileNameFunction getOpenFileName = SystemFunction<GetOpenFileNameFunction>(module.Get(), "GetOpenFileNameW");
     ExtendedErrorFunction extendedError = SystemFunction<ExtendedErrorFunction>(module.Get(), "CommDlgExtendedError");
 };

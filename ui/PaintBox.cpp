@@ -11,7 +11,7 @@ PaintBox::PaintBox(Form& owner, const Bounds& place) : Control(owner, place) {
 }
 
 void PaintBox::Draw(const std::function<void(HDC)>& draw) {
-    ScreenDC dc(window_);  // the window's own DC is clipped to the box
+    os::ScreenDC dc(window_);  // the window's own DC is clipped to the box
     if (Dpi() != kDesignDpi) {
         // The drawing is in 96-dpi pixels, as the design is; the DC scales it to the box.
         SetMapMode(dc.Get(), MM_ANISOTROPIC);
@@ -29,7 +29,7 @@ LRESULT PaintBox::Message(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_PAINT: {
         // Nothing of its own between draws: the ground shows until the form draws again.
-        const Painting validated(window_);  // begun and ended: the area counts as painted
+        const os::Painting validated(window_);  // begun and ended: the area counts as painted
         return 0;
     }
     case WM_NCHITTEST:

@@ -1,8 +1,9 @@
 #include "ui/PictureScale.h"
 
-#include <climits>
 #include <iterator>
 #include <stdexcept>
+
+#include "ui/Dpi.h"
 
 namespace ui {
 
@@ -13,17 +14,6 @@ PictureChoice PicturesFor(int dpi) {
         if (PictureSetDpi(set) > dpi) return {set, true};
     }
     return {kPictureSets[std::size(kPictureSets) - 1], true};
-}
-
-int ScaledLength(int length, int dpi) {
-    const long long product = static_cast<long long>(length) * dpi;
-    // Division truncates toward zero, so half the divisor moves a half away from it.
-    const long long result = (product >= 0 ? product + 48 : product - 48) / 96;
-    if (result > INT_MAX || result < INT_MIN) {
-        throw std::overflow_error("Length " + std::to_string(length) + " at " + std::to_string(dpi) +
-                                  " dpi is out of range");
-    }
-    return static_cast<int>(result);
 }
 
 int PictureSide(int setSide, int set, int dpi) {

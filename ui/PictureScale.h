@@ -28,10 +28,6 @@ struct PictureChoice {
 // A dpi below 1 is no window's and throws std::invalid_argument.
 PictureChoice PicturesFor(int dpi);
 
-// A 96-dpi length (a place or a size) at `dpi`: length * dpi / 96, a half rounded away
-// from zero, as MulDiv rounds. Throws std::overflow_error where the result leaves int.
-int ScaledLength(int length, int dpi);
-
 // A side of a picture at `dpi`, from its side in `set`: the 96-dpi side the set was drawn
 // from (the set's side scaled back, which recovers it exactly), scaled to `dpi`.
 int PictureSide(int setSide, int set, int dpi);

@@ -4,12 +4,12 @@
 
 namespace ui {
 
-UniqueLibrary LoadSystemLibrary(const wchar_t* name) {
+os::UniqueLibrary LoadSystemLibrary(const wchar_t* name) {
     const UINT length = GetSystemDirectoryW(nullptr, 0);
-    if (length == 0) return UniqueLibrary();
+    if (length == 0) return os::UniqueLibrary();
     std::wstring path(length, L'\0');
     path.resize(GetSystemDirectoryW(path.data(), length));
-    return UniqueLibrary(LoadLibraryW((path + L"\\" + name).c_str()));
+    return os::UniqueLibrary(LoadLibraryW((path + L"\\" + name).c_str()));
 }
 
 }  // namespace ui

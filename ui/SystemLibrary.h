@@ -3,12 +3,12 @@
 #pragma once
 #include <windows.h>
 
-#include "ui/Handle.h"
+#include "system/Handle.h"
 
 namespace ui {
 
 // The module, or none when it cannot be loaded.
-UniqueLibrary LoadSystemLibrary(const wchar_t* name);
+os::UniqueLibrary LoadSystemLibrary(const wchar_t* name);
 
 // A function of it by name, in the type the caller gives; null when missing.
 template <typename Function>

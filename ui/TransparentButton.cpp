@@ -35,8 +35,8 @@ void TransparentButton::LoadGlyph(const char* name) {
     glyphName_ = name;
     BITMAP info{};
     GetObjectW(glyph_.Get(), sizeof info, &info);
-    MemoryDC dc(nullptr);
-    Selected selected(dc.Get(), glyph_.Get());
+    os::MemoryDC dc(nullptr);
+    os::Selected selected(dc.Get(), glyph_.Get());
     transparent_ = GetPixel(dc.Get(), 0, info.bmHeight - 1);
     InvalidateRect(window_, nullptr, FALSE);
 }
@@ -61,9 +61,9 @@ void TransparentButton::PaintBuffered(HDC dc) {
     // a step between (a flush of the window in the middle would show a broken glyph).
     RECT all;
     GetClientRect(window_, &all);
-    MemoryDC buffer(dc);
-    const UniqueBitmap picture(CreateCompatibleBitmap(dc, all.right, all.bottom));
-    Selected selected(buffer.Get(), picture.Get());
+    os::MemoryDC buffer(dc);
+    const os::UniqueBitmap picture(CreateCompatibleBitmap(dc, all.right, all.bottom));
+    os::Selected selected(buffer.Get(), picture.Get());
     Paint(buffer.Get());
     BitBlt(dc, 0, 0, all.right, all.bottom, buffer.Get(), 0, 0, SRCCOPY);
 }
@@ -109,7 +109,7 @@ LRESULT TransparentButton::Message(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        PaintBuffered(Painting(window_).Get());
+        PaintBuffered(os::Painting(window_).Get());
         return 0;
     case WM_PRINTCLIENT:  // drawn into its form's picture of itself
         Paint(reinterpret_cast<HDC>(wp));

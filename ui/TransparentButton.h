@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ui/Control.h"
-#include "ui/Handle.h"
+#include "system/Handle.h"
 #include "ui/Hint.h"
 
 namespace ui {
@@ -42,7 +42,7 @@ private:
 
     FrameStyle frame_;
     std::string glyphName_;
-    UniqueBitmap glyph_;
+    os::UniqueBitmap glyph_;
     COLORREF transparent_ = RGB(255, 255, 255);
     ui::Hint hint_;
     bool pressed_ = false;

@@ -20,6 +20,7 @@
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
+#include "tests/support/Windows.h"
 
 namespace {
 
@@ -54,11 +55,11 @@ struct ButtonDesign {
 };
 
 const ButtonDesign kButtons[] = {
-    {"TransparentButton1", &Palette::PlannerButton, 0, " VeroZuveReruzera", {30, 33}},
-    {"Button1", &Palette::MonitorButton, 40, "DuzIvirarodu", {34, 28}},
-    {"Button2", &Palette::CleanerButton, 80, "VozaZuzoRavir", {34, 32}},
-    {"Button3", &Palette::AutorunButton, 120, "ZuzaRiz Evuduraz Odudov", {32, 32}},
-    {"Button4", &Palette::CloseButton, 160, "Close Manager", {26, 24}},
+    {"PlannerButton", &Palette::PlannerButton, 0, " VeroZuveReruzera", {30, 33}},
+    {"MonitorButton", &Palette::MonitorButton, 40, "DuzIvirarodu", {34, 28}},
+    {"CleanerButton", &Palette::CleanerButton, 80, "VozaZuzoRavir", {34, 32}},
+    {"AutorunButton", &Palette::AutorunButton, 120, "ZuzaRiz Evuduraz Odudov", {32, 32}},
+    {"CloseButton", &Palette::CloseButton, 160, "Close Manager", {26, 24}},
 };
 
 TEST_F(PaletteTest, BannerOverFiveGlyphButtonsAtTheirPlacesWithTheirHints) {

@@ -13,6 +13,7 @@
 #include "memory/MonitorWindow.h"
 #include "planner/PlannerWindow.h"
 #include "ui/Application.h"
+#include "tests/support/Windows.h"
 
 namespace {
 

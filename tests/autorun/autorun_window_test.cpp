@@ -15,6 +15,7 @@
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
+#include "tests/support/Windows.h"
 
 namespace {
 

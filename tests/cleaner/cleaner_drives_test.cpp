@@ -33,21 +33,21 @@ class CleanerDrives : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::Application::Get().Initialize("Tockmere");
-        finder = std::make_unique<CleanerWindow>();
+        cleaner = std::make_unique<CleanerWindow>();
     }
     void TearDown() override {
-        if (finder) finder->Destroy();
-        finder.reset();
+        if (cleaner) cleaner->Destroy();
+        cleaner.reset();
         ui::Application::Get().Reset();
     }
-    std::unique_ptr<CleanerWindow> finder;
+    std::unique_ptr<CleanerWindow> cleaner;
 };
 
 // A fixture folder mapped to a free letter after the window was made, as a stick
 // plugged in later: listed when the window is shown again, and after the system's
 // word while it is shown; gone the same ways; the chosen drive stays chosen.
 TEST_F(CleanerDrives, DrivesMappedOrRemovedLaterReachTheDriveBox) {
-    ui::DriveComboBox& box = finder->DriveComboBox1;
+    ui::DriveComboBox& box = cleaner->DriveBox;
     const char chosen = box.Drive();
     ASSERT_NE(chosen, '\0');
     TempTree folder;
@@ -56,24 +56,24 @@ TEST_F(CleanerDrives, DrivesMappedOrRemovedLaterReachTheDriveBox) {
     ASSERT_FALSE(later->Root().empty());
     const char letter = later->Root()[0];
     EXPECT_FALSE(Lists(box, letter));
-    finder->Show();
+    cleaner->Show();
     EXPECT_TRUE(Lists(box, letter));
     EXPECT_EQ(box.Drive(), chosen);
-    finder->Hide();
+    cleaner->Hide();
 
     later.reset();
-    finder->Show();
+    cleaner->Show();
     EXPECT_FALSE(Lists(box, letter));
     EXPECT_EQ(box.Drive(), chosen);
 
     later = std::make_unique<MappedDrive>(folder.Path());
     ASSERT_EQ(later->Root(), std::string(1, letter) + ":");
-    SendVolumeNews(finder->Handle(), DBT_DEVICEARRIVAL, letter);
+    SendVolumeNews(cleaner->Handle(), DBT_DEVICEARRIVAL, letter);
     EXPECT_TRUE(Lists(box, letter));
     EXPECT_EQ(box.Drive(), chosen);
 
     later.reset();
-    SendVolumeNews(finder->Handle(), DBT_DEVICEREMOVECOMPLETE, letter);
+    SendVolumeNews(cleaner->Handle(), DBT_DEVICEREMOVECOMPLETE, letter);
     EXPECT_FALSE(Lists(box, letter));
     EXPECT_EQ(box.Drive(), chosen);
 }

@@ -93,24 +93,24 @@ protected:
         ui::Application::Get().Initialize("Tockmere");
         // Built as the window set builds it, but without its creation handler: that
         // reads mask.txt beside the test program (the end-to-end test covers it).
-        finder = std::make_unique<CleanerWindow>();
-        finder->Show();
+        cleaner = std::make_unique<CleanerWindow>();
+        cleaner->Show();
         Pump();
     }
     void TearDown() override {
-        if (finder) finder->Destroy();
-        finder.reset();
+        if (cleaner) cleaner->Destroy();
+        cleaner.reset();
         ui::Application::Get().Reset();
     }
     static void Pump() { ui::Application::Get().ProcessMessages(); }
     void Masks(const std::vector<std::pair<std::string, bool>>& masks) {
-        while (finder->ListView1.Count() > 0) finder->ListView1.Delete(0);
-        for (const auto& [mask, checked] : masks) finder->ListView1.Add(mask, {}, checked);
+        while (cleaner->MaskList.Count() > 0) cleaner->MaskList.Delete(0);
+        for (const auto& [mask, checked] : masks) cleaner->MaskList.Add(mask, {}, checked);
     }
     // Pumps while the window is busy (as `busy` tells); false when it still is at the end of the time.
     bool PumpWhile(bool (CleanerWindow::*busy)() const, DWORD timeoutMs) {
         const ULONGLONG end = GetTickCount64() + timeoutMs;
-        while ((finder.get()->*busy)()) {
+        while ((cleaner.get()->*busy)()) {
             if (GetTickCount64() > end) return false;
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
             Pump();
@@ -125,45 +125,45 @@ protected:
     // N of " VozaZuzoRavir - deleted N of M" while a deletion runs; -1 otherwise.
     int DeletedSoFar() const {
         unsigned done = 0, total = 0;
-        return std::sscanf(finder->Caption().c_str(), " VozaZuzoRavir - deleted %u of %u", &done, &total) == 2
+        return std::sscanf(cleaner->Caption().c_str(), " VozaZuzoRavir - deleted %u of %u", &done, &total) == 2
                    ? static_cast<int>(done)
                    : -1;
     }
     void ExpectIdleTexts() {
-        EXPECT_EQ(finder->Button3.Caption(), "Find NOW");
-        EXPECT_TRUE(finder->Button4.Enabled());
-        EXPECT_EQ(finder->ListView2.ColumnHeader(0), "Files To Deleting");
+        EXPECT_EQ(cleaner->FindButton.Caption(), "Find NOW");
+        EXPECT_TRUE(cleaner->DeleteAllButton.Enabled());
+        EXPECT_EQ(cleaner->FoundList.ColumnHeader(0), "Files To Deleting");
         EXPECT_EQ(ui::GetScreenCursor(), ui::ScreenCursor::Default);
-        EXPECT_EQ(finder->Caption(), " VozaZuzoRavir");
+        EXPECT_EQ(cleaner->Caption(), " VozaZuzoRavir");
     }
-    std::unique_ptr<CleanerWindow> finder;
+    std::unique_ptr<CleanerWindow> cleaner;
 };
 
 TEST_F(CleanerWindowTest, EveryControlAtItsPlaceInTabOrder) {
     RECT client;
-    GetClientRect(finder->Handle(), &client);
+    GetClientRect(cleaner->Handle(), &client);
     EXPECT_EQ(client.right, 538);
     EXPECT_EQ(client.bottom, 199);
     char className[32] = {};
-    GetClassNameA(finder->Handle(), className, sizeof className);
+    GetClassNameA(cleaner->Handle(), className, sizeof className);
     EXPECT_STREQ(className, "TFinder");
     const struct {
         HWND window;
         RECT place;  // left, top, right, bottom
         const char* text;
     } controls[] = {
-        {finder->ListView1.Handle(), {0, 0, 137, 161}, nullptr},
-        {finder->ListView2.Handle(), {138, 0, 539, 161}, nullptr},
-        {finder->Button1.Handle(), {0, 164, 49, 181}, "Add"},
-        {finder->Button2.Handle(), {70, 164, 119, 181}, "Delete"},
-        {finder->Button3.Handle(), {382, 168, 457, 193}, "Find NOW"},
-        {finder->DriveComboBox1.Handle(), {128, 172, 281, 0}, nullptr},
-        {finder->Button4.Handle(), {292, 168, 367, 193}, "Delete ALL"},
-        {finder->Button5.Handle(), {461, 168, 536, 193}, "Close"},
-        {finder->Button6.Handle(), {0, 182, 55, 199}, "Select all"},
-        {finder->Button7.Handle(), {56, 182, 119, 199}, "Deselect all"},
+        {cleaner->MaskList.Handle(), {0, 0, 137, 161}, nullptr},
+        {cleaner->FoundList.Handle(), {138, 0, 539, 161}, nullptr},
+        {cleaner->AddButton.Handle(), {0, 164, 49, 181}, "Add"},
+        {cleaner->DeleteButton.Handle(), {70, 164, 119, 181}, "Delete"},
+        {cleaner->FindButton.Handle(), {382, 168, 457, 193}, "Find NOW"},
+        {cleaner->DriveBox.Handle(), {128, 172, 281, 0}, nullptr},
+        {cleaner->DeleteAllButton.Handle(), {292, 168, 367, 193}, "Delete ALL"},
+        {cleaner->CloseButton.Handle(), {461, 168, 536, 193}, "Close"},
+        {cleaner->SelectAllButton.Handle(), {0, 182, 55, 199}, "Select all"},
+        {cleaner->DeselectAllButton.Handle(), {56, 182, 119, 199}, "Deselect all"},
     };
-    HWND tab = finder->ListView1.Handle();
+    HWND tab = cleaner->MaskList.Handle();
     for (const auto& c : controls) {
         const RECT r = ClientPlace(c.window);
         EXPECT_EQ(r.left, c.place.left);
@@ -178,39 +178,39 @@ TEST_F(CleanerWindowTest, EveryControlAtItsPlaceInTabOrder) {
             EXPECT_STREQ(text, c.text);
         }
         EXPECT_EQ(tab, c.window) << "tab order at " << (c.text ? c.text : "a list or the drive box");
-        tab = GetNextDlgTabItem(finder->Handle(), tab, FALSE);
+        tab = GetNextDlgTabItem(cleaner->Handle(), tab, FALSE);
     }
-    EXPECT_EQ(finder->ListView1.ColumnHeader(0), "Masks");
-    EXPECT_EQ(ListView_GetColumnWidth(finder->ListView1.Handle(), 0), 113);
-    EXPECT_EQ(finder->ListView2.ColumnHeader(0), "Files To Deleting");
-    EXPECT_EQ(ListView_GetColumnWidth(finder->ListView2.Handle(), 0), 400);
-    EXPECT_TRUE(ListView_GetExtendedListViewStyle(finder->ListView1.Handle()) & LVS_EX_CHECKBOXES);
-    EXPECT_FALSE(ListView_GetExtendedListViewStyle(finder->ListView2.Handle()) & LVS_EX_CHECKBOXES);
-    for (HWND list : {finder->ListView1.Handle(), finder->ListView2.Handle()}) {
+    EXPECT_EQ(cleaner->MaskList.ColumnHeader(0), "Masks");
+    EXPECT_EQ(ListView_GetColumnWidth(cleaner->MaskList.Handle(), 0), 113);
+    EXPECT_EQ(cleaner->FoundList.ColumnHeader(0), "Files To Deleting");
+    EXPECT_EQ(ListView_GetColumnWidth(cleaner->FoundList.Handle(), 0), 400);
+    EXPECT_TRUE(ListView_GetExtendedListViewStyle(cleaner->MaskList.Handle()) & LVS_EX_CHECKBOXES);
+    EXPECT_FALSE(ListView_GetExtendedListViewStyle(cleaner->FoundList.Handle()) & LVS_EX_CHECKBOXES);
+    for (HWND list : {cleaner->MaskList.Handle(), cleaner->FoundList.Handle()}) {
         EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & LVS_EDITLABELS);
         EXPECT_TRUE(ListView_GetExtendedListViewStyle(list) & LVS_EX_GRIDLINES);
     }
 }
 
 TEST_F(CleanerWindowTest, AddDeleteSelectAllDeselectAll) {
-    finder->ListView1.Add("~*");
-    finder->Button1Click();
-    finder->Button1Click();
-    EXPECT_EQ(Captions(finder->ListView1), std::vector<std::string>({"~*", "new.mask", "new.mask"}));
-    EXPECT_FALSE(finder->ListView1.CheckedAt(1));
-    finder->Button6Click();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(finder->ListView1.CheckedAt(i));
-    finder->Button7Click();
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(finder->ListView1.CheckedAt(i));
+    cleaner->MaskList.Add("~*");
+    cleaner->AddMask();
+    cleaner->AddMask();
+    EXPECT_EQ(Captions(cleaner->MaskList), std::vector<std::string>({"~*", "new.mask", "new.mask"}));
+    EXPECT_FALSE(cleaner->MaskList.CheckedAt(1));
+    cleaner->SelectAll();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(cleaner->MaskList.CheckedAt(i));
+    cleaner->DeselectAll();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(cleaner->MaskList.CheckedAt(i));
 
-    ASSERT_EQ(finder->ListView1.Selected(), -1);
-    finder->ListView2.Add("c:\\kept.tmp");
-    finder->Button2Click();  // nothing selected: nothing happens
-    EXPECT_EQ(finder->ListView1.Count(), 3);
-    finder->ListView1.Select(0);
-    finder->Button2Click();
-    EXPECT_EQ(Captions(finder->ListView1), std::vector<std::string>({"new.mask", "new.mask"}));
-    EXPECT_EQ(Captions(finder->ListView2), std::vector<std::string>({"c:\\kept.tmp"})) << "the found list is not touched";
+    ASSERT_EQ(cleaner->MaskList.Selected(), -1);
+    cleaner->FoundList.Add("c:\\kept.tmp");
+    cleaner->DeleteMask();  // nothing selected: nothing happens
+    EXPECT_EQ(cleaner->MaskList.Count(), 3);
+    cleaner->MaskList.Select(0);
+    cleaner->DeleteMask();
+    EXPECT_EQ(Captions(cleaner->MaskList), std::vector<std::string>({"new.mask", "new.mask"}));
+    EXPECT_EQ(Captions(cleaner->FoundList), std::vector<std::string>({"c:\\kept.tmp"})) << "the found list is not touched";
 }
 
 class CleanerOnFixture : public CleanerWindowTest {
@@ -226,7 +226,7 @@ protected:
         drive.File("Sub\\c.tmp", 1);
         drive.File("Sub\\d.bak", 1);
         CleanerWindowTest::SetUp();
-        ASSERT_TRUE(finder->DriveComboBox1.SetDrive(drive.Root()[0])) << drive.Root() << " is not in the drive box";
+        ASSERT_TRUE(cleaner->DriveBox.SetDrive(drive.Root()[0])) << drive.Root() << " is not in the drive box";
         lowerRoot = LowerAsciiLetters(drive.Root());
     }
     std::vector<std::string> Expected(std::vector<std::string> relative) const {
@@ -239,30 +239,30 @@ protected:
 
 TEST_F(CleanerOnFixture, FindNowRunsOffTheWindowThreadAndEveryTextComesBack) {
     Masks({{"*.bak", false}, {"*.tmp", false}});
-    finder->ListView2.Add("old row");
+    cleaner->FoundList.Add("old row");
     ui::SetScreenCursor(ui::ScreenCursor::Default);
-    finder->Button3Click();
+    cleaner->FindOrStop();
     // The handler returned at once: the search runs on.
-    EXPECT_EQ(finder->Button3.Caption(), "Stop");
-    EXPECT_FALSE(finder->Button4.Enabled());
-    EXPECT_EQ(finder->Caption().rfind(" VozaZuzoRavir - Searching: ", 0), 0u) << finder->Caption();
+    EXPECT_EQ(cleaner->FindButton.Caption(), "Stop");
+    EXPECT_FALSE(cleaner->DeleteAllButton.Enabled());
+    EXPECT_EQ(cleaner->Caption().rfind(" VozaZuzoRavir - Searching: ", 0), 0u) << cleaner->Caption();
     EXPECT_EQ(ui::GetScreenCursor(), ui::ScreenCursor::HourGlass);
     ASSERT_TRUE(WaitForSearch());
     ExpectIdleTexts();
     // Every mask searched, the first included; long names only; lower case.
-    EXPECT_EQ(Captions(finder->ListView2), Expected({"a.tmp", "b.tmp", "note.bak", "sub\\c.tmp", "sub\\d.bak"}));
+    EXPECT_EQ(Captions(cleaner->FoundList), Expected({"a.tmp", "b.tmp", "note.bak", "sub\\c.tmp", "sub\\d.bak"}));
 }
 
 TEST_F(CleanerOnFixture, OnlyTheCheckedMasksWhenAnyIsChecked) {
     Masks({{"*.bak", false}, {"*.tmp", true}, {"keep.*", false}});
-    finder->Button3Click();
+    cleaner->FindOrStop();
     ASSERT_TRUE(WaitForSearch());
-    EXPECT_EQ(Captions(finder->ListView2), Expected({"a.tmp", "b.tmp", "sub\\c.tmp"}));
+    EXPECT_EQ(Captions(cleaner->FoundList), Expected({"a.tmp", "b.tmp", "sub\\c.tmp"}));
     Masks({});
-    finder->ListView2.Add("old row");
-    finder->Button3Click();  // no masks: the found list is only emptied
-    EXPECT_FALSE(finder->Searching());
-    EXPECT_EQ(finder->ListView2.Count(), 0);
+    cleaner->FoundList.Add("old row");
+    cleaner->FindOrStop();  // no masks: the found list is only emptied
+    EXPECT_FALSE(cleaner->Searching());
+    EXPECT_EQ(cleaner->FoundList.Count(), 0);
     ExpectIdleTexts();
 }
 
@@ -282,18 +282,18 @@ TEST_F(CleanerOnFixture, ATakeOfFoundRowsThatFailsEndsTheSearchWithItsError) {
     {
         ErrorBoxes boxes;
         test_support::FailNextAllocation(*std::max_element(sizes.begin(), sizes.end()));
-        finder->Button3Click();
+        cleaner->FindOrStop();
         ASSERT_TRUE(WaitForSearch()) << "the search never ended";
         EXPECT_TRUE(test_support::AllocationFailed()) << "no take failed";
         ExpectIdleTexts();
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>({"Out of memory for the test."}));
     }
-    const std::vector<std::string> listed = Captions(finder->ListView2);
+    const std::vector<std::string> listed = Captions(cleaner->FoundList);
     EXPECT_EQ(std::count(listed.begin(), listed.end(), row), 0) << "the failed take's row is listed";
-    finder->Button3Click();
+    cleaner->FindOrStop();
     ASSERT_TRUE(WaitForSearch());
     ExpectIdleTexts();
-    EXPECT_EQ(Captions(finder->ListView2), Expected({"a.tmp", "b.tmp", longName, "sub\\c.tmp"}));
+    EXPECT_EQ(Captions(cleaner->FoundList), Expected({"a.tmp", "b.tmp", longName, "sub\\c.tmp"}));
 }
 
 TEST_F(CleanerOnFixture, StopAndTheCloseBoxEndARunningSearch) {
@@ -302,27 +302,27 @@ TEST_F(CleanerOnFixture, StopAndTheCloseBoxEndARunningSearch) {
         drive.File("many" + std::to_string(i) + "\\f.tmp", 1);
     }
     Masks({{"*.tmp", false}});
-    finder->Button3Click();
-    ASSERT_TRUE(finder->Searching());
-    finder->Button3Click();  // "Stop"
-    EXPECT_FALSE(finder->Searching());
+    cleaner->FindOrStop();
+    ASSERT_TRUE(cleaner->Searching());
+    cleaner->FindOrStop();  // "Stop"
+    EXPECT_FALSE(cleaner->Searching());
     ExpectIdleTexts();
-    const int stoppedAt = finder->ListView2.Count();
+    const int stoppedAt = cleaner->FoundList.Count();
     EXPECT_LT(stoppedAt, 303) << "the search ran to its end";
     Pump();
-    EXPECT_EQ(finder->ListView2.Count(), stoppedAt) << "rows came in after the stop";
+    EXPECT_EQ(cleaner->FoundList.Count(), stoppedAt) << "rows came in after the stop";
 
-    finder->Button3Click();
-    ASSERT_TRUE(finder->Searching());
-    SendMessageA(finder->Handle(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(finder->Searching());
-    EXPECT_FALSE(finder->Visible());
+    cleaner->FindOrStop();
+    ASSERT_TRUE(cleaner->Searching());
+    SendMessageA(cleaner->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(cleaner->Searching());
+    EXPECT_FALSE(cleaner->Visible());
     ExpectIdleTexts();
 
-    finder->Show();
-    finder->Button3Click();
+    cleaner->Show();
+    cleaner->FindOrStop();
     ASSERT_TRUE(WaitForSearch());
-    EXPECT_EQ(finder->ListView2.Count(), 303);
+    EXPECT_EQ(cleaner->FoundList.Count(), 303);
 }
 
 // The clock, the monitor and the planner live on timers of the window thread: their
@@ -334,7 +334,7 @@ TEST_F(CleanerOnFixture, TimersKeepTickingWhileTheListFills) {
         drive.File("many" + std::to_string(i) + "\\g.log", 1);
     }
     Masks({{"*.tmp", false}, {"*.log", false}});
-    ui::Timer timer(*finder, 50, false);
+    ui::Timer timer(*cleaner, 50, false);
     ULONGLONG last = 0, longestGap = 0;
     int ticks = 0;
     timer.OnTimer = [&] {
@@ -345,11 +345,11 @@ TEST_F(CleanerOnFixture, TimersKeepTickingWhileTheListFills) {
     };
     timer.SetEnabled(true);
     const ULONGLONG start = GetTickCount64();
-    finder->Button3Click();
+    cleaner->FindOrStop();
     last = start;
     ASSERT_TRUE(WaitForSearch(60000));
     const ULONGLONG took = GetTickCount64() - start;
-    EXPECT_EQ(finder->ListView2.Count(), 1003);
+    EXPECT_EQ(cleaner->FoundList.Count(), 1003);
     if (took < 1000) GTEST_SKIP() << "the search took only " << took << " ms";
     EXPECT_GE(ticks, 3) << "in " << took << " ms";
     EXPECT_LT(longestGap, 2000u) << "the window thread was held for " << longestGap << " ms of " << took;
@@ -357,29 +357,29 @@ TEST_F(CleanerOnFixture, TimersKeepTickingWhileTheListFills) {
 
 TEST_F(CleanerOnFixture, DeleteAllDeletesListedFilesAndListsRefusedRowsInOneMessage) {
     Masks({{"*.tmp", false}});
-    finder->Button3Click();
+    cleaner->FindOrStop();
     ASSERT_TRUE(WaitForSearch());
-    ASSERT_EQ(finder->ListView2.Count(), 3);
+    ASSERT_EQ(cleaner->FoundList.Count(), 3);
     // Rows the user edited: one to a wildcard, one to a directory, one to another file.
-    finder->ListView2.SetCaptionAt(0, lowerRoot + "*.txt");
-    finder->ListView2.Add(lowerRoot + "sub");
-    finder->ListView2.Add(lowerRoot + "note.bak");
-    for (const std::string& row : Captions(finder->ListView2)) ASSERT_EQ(row.rfind(lowerRoot, 0), 0u) << row;
+    cleaner->FoundList.SetCaptionAt(0, lowerRoot + "*.txt");
+    cleaner->FoundList.Add(lowerRoot + "sub");
+    cleaner->FoundList.Add(lowerRoot + "note.bak");
+    for (const std::string& row : Captions(cleaner->FoundList)) ASSERT_EQ(row.rfind(lowerRoot, 0), 0u) << row;
     ASSERT_TRUE(drive.RootIsTheFixture());
     const auto before = drive.Listing();
     ErrorBoxes boxes;
-    finder->Button4Click();
+    cleaner->DeleteAllOrStop();
     // On the worker: the handler returned at once.
-    EXPECT_EQ(finder->Button4.Caption(), "Stop");
-    EXPECT_FALSE(finder->Button3.Enabled());
-    EXPECT_EQ(finder->Caption(), " VozaZuzoRavir - deleted 0 of 5");
+    EXPECT_EQ(cleaner->DeleteAllButton.Caption(), "Stop");
+    EXPECT_FALSE(cleaner->FindButton.Enabled());
+    EXPECT_EQ(cleaner->Caption(), " VozaZuzoRavir - deleted 0 of 5");
     ASSERT_TRUE(WaitForDeletion());
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"These rows were not deleted:\n" + lowerRoot +
                                                       "*.txt (holds a wildcard)\n" + lowerRoot +
                                                       "sub (is not an existing file)"});
     ExpectIdleTexts();
-    EXPECT_EQ(finder->Button4.Caption(), "Delete ALL");
-    EXPECT_EQ(finder->ListView2.Count(), 0);
+    EXPECT_EQ(cleaner->DeleteAllButton.Caption(), "Delete ALL");
+    EXPECT_EQ(cleaner->FoundList.Count(), 0);
     auto expected = before;
     for (const char* gone : {"B.TMP", "Sub\\c.tmp", "note.bak"}) EXPECT_EQ(expected.erase(gone), 1u) << gone;
     EXPECT_EQ(drive.Listing(), expected);  // a.tmp stays: its row was edited away
@@ -404,20 +404,20 @@ TEST_F(CleanerOnFixture, FindsTheTrueNamesAndDeleteAllDeletesExactlyThem) {
     for (const char* name : {"app.log", "app.log.", "notes.txt", "notes.txt "}) drive.File(name, 1);
 
     Masks({{"*.tmp", false}, {"*.log?", false}, {"*.txt?", false}});
-    finder->Button3Click();
+    cleaner->FindOrStop();
     ASSERT_TRUE(WaitForSearch());
     const std::vector<std::string> listed = Expected({"a.tmp", "b.tmp", "sub\\c.tmp", cjk, "\xF0\x9F\x98\x80.tmp",
                                                       cyrillic + "\\x.tmp", "\xC5\x91\\x.tmp", "app.log.",
                                                       "notes.txt "});
-    EXPECT_EQ(Sorted(Captions(finder->ListView2)), listed);
+    EXPECT_EQ(Sorted(Captions(cleaner->FoundList)), listed);
 
     ASSERT_TRUE(drive.RootIsTheFixture());
     const auto before = drive.Listing();
     ErrorBoxes boxes;
-    finder->Button4Click();
+    cleaner->DeleteAllOrStop();
     ASSERT_TRUE(WaitForDeletion());
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
-    EXPECT_EQ(finder->ListView2.Count(), 0);
+    EXPECT_EQ(cleaner->FoundList.Count(), 0);
     auto expected = before;
     for (const std::string& gone : {std::string("a.tmp"), std::string("B.TMP"), std::string("Sub\\c.tmp"), cjk,
                                     std::string("\xF0\x9F\x98\x80.TMP"), cyrillic + "\\x.tmp",
@@ -466,17 +466,17 @@ protected:
     }
     void Load() {
         Masks({});
-        finder->LoadMasksFrom(folder.Path() + "\\");
+        cleaner->LoadMasksFrom(folder.Path() + "\\");
     }
     void PressClose() {
-        SendMessageW(finder->Button5.Handle(), BM_CLICK, 0, 0);
+        SendMessageW(cleaner->CloseButton.Handle(), BM_CLICK, 0, 0);
         Pump();
     }
     // Edits a mask in place as the user does: the edit box opened on the row, the
     // text typed, Enter.
     void EditMask(int row, const std::wstring& text) {
         const HWND edit =
-            reinterpret_cast<HWND>(SendMessageW(finder->ListView1.Handle(), LVM_EDITLABELW, row, 0));
+            reinterpret_cast<HWND>(SendMessageW(cleaner->MaskList.Handle(), LVM_EDITLABELW, row, 0));
         ASSERT_NE(edit, nullptr);
         SetWindowTextW(edit, text.c_str());
         SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
@@ -535,25 +535,25 @@ TEST_F(CleanerMaskFile, EveryEncodingComesBackByteForByteAndStaysAfterAChange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        finder->Show();
+        cleaner->Show();
         ASSERT_NO_FATAL_FAILURE(WriteMasks(c.bytes));
         Load();
-        ASSERT_EQ(Captions(finder->ListView1), sorted);
+        ASSERT_EQ(Captions(cleaner->MaskList), sorted);
         ErrorBoxes boxes;
         // A mask added and deleted again: a change, and the list as it was.
-        finder->Button1Click();
-        finder->ListView1.Select(static_cast<int>(sorted.size()) - 2);  // "new.mask", before the Cyrillic one
-        ASSERT_EQ(finder->ListView1.CaptionAt(finder->ListView1.Selected()), "new.mask");
-        finder->Button2Click();
+        cleaner->AddMask();
+        cleaner->MaskList.Select(static_cast<int>(sorted.size()) - 2);  // "new.mask", before the Cyrillic one
+        ASSERT_EQ(cleaner->MaskList.CaptionAt(cleaner->MaskList.Selected()), "new.mask");
+        cleaner->DeleteMask();
         PressClose();
-        EXPECT_FALSE(finder->Visible());
+        EXPECT_FALSE(cleaner->Visible());
         EXPECT_EQ(MaskBytes(), c.bytes);
         // A mask more is written in the same encoding.
-        finder->Show();
-        finder->Button1Click();
-        const std::vector<std::string> now = Captions(finder->ListView1);
+        cleaner->Show();
+        cleaner->AddMask();
+        const std::vector<std::string> now = Captions(cleaner->MaskList);
         PressClose();
-        EXPECT_FALSE(finder->Visible());
+        EXPECT_FALSE(cleaner->Visible());
         EXPECT_EQ(MaskBytes(), c.encode(now));
         EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
         EXPECT_EQ(Names(), std::vector<std::string>{"mask.txt"});
@@ -565,9 +565,9 @@ TEST_F(CleanerMaskFile, AHiddenMaskFileStaysHiddenAfterCloseWithAChange) {
     ASSERT_TRUE(SetFileAttributesW(LongPath(MaskPath()).c_str(), FILE_ATTRIBUTE_HIDDEN));
     Load();
     ErrorBoxes boxes;
-    finder->Button1Click();
+    cleaner->AddMask();
     PressClose();
-    EXPECT_FALSE(finder->Visible());
+    EXPECT_FALSE(cleaner->Visible());
     EXPECT_EQ(MaskBytes(), "*.bak\r\nnew.mask\r\n");
     EXPECT_TRUE(GetFileAttributesW(LongPath(MaskPath()).c_str()) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
@@ -583,20 +583,20 @@ TEST_F(CleanerMaskFile, CloseWithNothingChangedOnlyClosesWhereTheFileCannotBeWri
     Load();
     ErrorBoxes boxes;
     // Check marks are no change.
-    finder->Button6Click();
+    cleaner->SelectAll();
     PressClose();
-    EXPECT_FALSE(finder->Visible());
-    finder->Show();
+    EXPECT_FALSE(cleaner->Visible());
+    cleaner->Show();
     PressClose();
-    EXPECT_FALSE(finder->Visible());
+    EXPECT_FALSE(cleaner->Visible());
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
     EXPECT_EQ(MaskBytes(), bytes);
 
     // A change cannot be saved there: the box says so and the window stays.
-    finder->Show();
-    finder->Button1Click();
+    cleaner->Show();
+    cleaner->AddMask();
     PressClose();
-    EXPECT_TRUE(finder->Visible());
+    EXPECT_TRUE(cleaner->Visible());
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"File access denied."});
     EXPECT_EQ(MaskBytes(), bytes);
     SetFileAttributesW(LongPath(MaskPath()).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -617,42 +617,42 @@ TEST_F(CleanerMaskFile, AFileIsWrittenOnlyAfterTheListWasAddedToEditedOrDeletedF
         {"the code page's bytes", "*.bak\r\n\xE4pfel\x81\r\n"},
     };
     const std::function<void()> changes[] = {
-        [&] { finder->Button1Click(); },
+        [&] { cleaner->AddMask(); },
         [&] {
-            finder->ListView1.Select(0);
-            finder->Button2Click();
+            cleaner->MaskList.Select(0);
+            cleaner->DeleteMask();
         },
         [&] {
             EditMask(0, L"*.edited");
-            const std::vector<std::string> now = Captions(finder->ListView1);
+            const std::vector<std::string> now = Captions(cleaner->MaskList);
             EXPECT_EQ(std::count(now.begin(), now.end(), "*.edited"), 1) << "the edit was not taken";
         },
     };
     for (const auto& c : cases) {
         for (const auto& change : changes) {
             SCOPED_TRACE(c.what);
-            finder->Show();
+            cleaner->Show();
             ASSERT_NO_FATAL_FAILURE(WriteMasks(c.bytes));
             Load();
             ErrorBoxes boxes;
-            finder->Button6Click();
-            finder->Button7Click();
+            cleaner->SelectAll();
+            cleaner->DeselectAll();
             PressClose();
-            EXPECT_FALSE(finder->Visible());
+            EXPECT_FALSE(cleaner->Visible());
             EXPECT_EQ(MaskBytes(), c.bytes) << "written without a change";
 
-            finder->Show();
+            cleaner->Show();
             change();
-            const std::vector<std::string> now = Captions(finder->ListView1);
+            const std::vector<std::string> now = Captions(cleaner->MaskList);
             PressClose();
-            EXPECT_FALSE(finder->Visible());
+            EXPECT_FALSE(cleaner->Visible());
             EXPECT_NE(MaskBytes(), c.bytes) << "the change was not written";
             EXPECT_EQ(ReadMaskFile(MaskPath()).lines, now);
 
             // Written once, the file is the user's again: a later "Close" without a
             // change leaves what was written there since.
             ASSERT_NO_FATAL_FAILURE(WriteMasks(c.bytes));
-            finder->Show();
+            cleaner->Show();
             PressClose();
             EXPECT_EQ(MaskBytes(), c.bytes) << "written again without a change";
             EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
@@ -670,13 +670,13 @@ TEST_F(CleanerOnFixture, DeleteAllDeletesTheFileEachRowWasFoundAsBesideItsCaseTw
                            "echo ccc >Cache/old.tmp && echo dddd >cache/old.tmp"));
     ASSERT_TRUE(SetFileAttributesW(LongPath(drive.Folder() + "\\cache").c_str(), FILE_ATTRIBUTE_HIDDEN));
     Masks({{"x.tmp", false}, {"old.tmp", false}});
-    finder->Button3Click();
+    cleaner->FindOrStop();
     ASSERT_TRUE(WaitForSearch());
-    EXPECT_EQ(Captions(finder->ListView2), Expected({"cache\\old.tmp", "dir1\\x.tmp"}));
+    EXPECT_EQ(Captions(cleaner->FoundList), Expected({"cache\\old.tmp", "dir1\\x.tmp"}));
     ASSERT_TRUE(drive.RootIsTheFixture());
     const auto before = drive.Listing();
     ErrorBoxes boxes;
-    finder->Button4Click();
+    cleaner->DeleteAllOrStop();
     ASSERT_TRUE(WaitForDeletion());
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
     auto expected = before;
@@ -686,26 +686,26 @@ TEST_F(CleanerOnFixture, DeleteAllDeletesTheFileEachRowWasFoundAsBesideItsCaseTw
 }
 
 TEST_F(CleanerWindowTest, EveryControlTellsAScreenReaderWhatItIs) {
-    const HWND inner = reinterpret_cast<HWND>(SendMessageW(finder->DriveComboBox1.Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
+    const HWND inner = reinterpret_cast<HWND>(SendMessageW(cleaner->DriveBox.Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
     ASSERT_NE(inner, nullptr);
     // The lists are called by their columns' headers; the drive box, with no label of
     // its own, by what it chooses.
-    e2e::ExpectEveryControlNamed(finder->Handle(),
-                                 {{finder->ListView1.Handle(), &finder->ListView1, "Masks"},
-                                  {finder->ListView2.Handle(), &finder->ListView2, "Files To Deleting"},
-                                  {finder->Button1.Handle(), &finder->Button1, "Add"},
-                                  {finder->Button2.Handle(), &finder->Button2, "Delete"},
-                                  {finder->Button3.Handle(), &finder->Button3, "Find NOW"},
-                                  {finder->DriveComboBox1.Handle(), &finder->DriveComboBox1, "Drive"},
-                                  {inner, &finder->DriveComboBox1, "Drive"},
-                                  {finder->Button4.Handle(), &finder->Button4, "Delete ALL"},
-                                  {finder->Button5.Handle(), &finder->Button5, "Close"},
-                                  {finder->Button6.Handle(), &finder->Button6, "Select all"},
-                                  {finder->Button7.Handle(), &finder->Button7, "Deselect all"}});
+    e2e::ExpectEveryControlNamed(cleaner->Handle(),
+                                 {{cleaner->MaskList.Handle(), &cleaner->MaskList, "Masks"},
+                                  {cleaner->FoundList.Handle(), &cleaner->FoundList, "Files To Deleting"},
+                                  {cleaner->AddButton.Handle(), &cleaner->AddButton, "Add"},
+                                  {cleaner->DeleteButton.Handle(), &cleaner->DeleteButton, "Delete"},
+                                  {cleaner->FindButton.Handle(), &cleaner->FindButton, "Find NOW"},
+                                  {cleaner->DriveBox.Handle(), &cleaner->DriveBox, "Drive"},
+                                  {inner, &cleaner->DriveBox, "Drive"},
+                                  {cleaner->DeleteAllButton.Handle(), &cleaner->DeleteAllButton, "Delete ALL"},
+                                  {cleaner->CloseButton.Handle(), &cleaner->CloseButton, "Close"},
+                                  {cleaner->SelectAllButton.Handle(), &cleaner->SelectAllButton, "Select all"},
+                                  {cleaner->DeselectAllButton.Handle(), &cleaner->DeselectAllButton, "Deselect all"}});
     // Its value, the drive shown, is the text of the box and of the combo box inside it.
-    const char drive[] = {finder->DriveComboBox1.Drive(), ':', '\0'};
+    const char drive[] = {cleaner->DriveBox.Drive(), ':', '\0'};
     ASSERT_NE(drive[0], '\0');
-    for (HWND box : {finder->DriveComboBox1.Handle(), inner})
+    for (HWND box : {cleaner->DriveBox.Handle(), inner})
         EXPECT_EQ(e2e::TextOf(box).rfind(drive, 0), 0u) << e2e::TextOf(box);
 }
 
@@ -719,13 +719,13 @@ protected:
         drive.Tree().Dir("Many");
         drive.Tree().NumberedFiles("Many", "F", kFiles, ".del");
         Masks({{"*.del", false}});
-        finder->Button3Click();
+        cleaner->FindOrStop();
         ASSERT_TRUE(WaitForSearch(60000));
-        ASSERT_EQ(finder->ListView2.Count(), kFiles);
+        ASSERT_EQ(cleaner->FoundList.Count(), kFiles);
         missing = lowerRoot + "many\\a-missing.del";
-        finder->ListView2.Add(missing);
-        ASSERT_EQ(finder->ListView2.CaptionAt(0), missing);
-        for (const std::string& row : Captions(finder->ListView2)) ASSERT_EQ(row.rfind(lowerRoot, 0), 0u) << row;
+        cleaner->FoundList.Add(missing);
+        ASSERT_EQ(cleaner->FoundList.CaptionAt(0), missing);
+        for (const std::string& row : Captions(cleaner->FoundList)) ASSERT_EQ(row.rfind(lowerRoot, 0), 0u) << row;
         ASSERT_TRUE(drive.RootIsTheFixture());
     }
     static std::string Name(int i) {
@@ -748,30 +748,30 @@ protected:
 };
 
 TEST_F(CleanerDeletingMany, StoppedHalfWayTheRowsNotDeletedStayListed) {
-    ui::Timer timer(*finder, 50, false);
+    ui::Timer timer(*cleaner, 50, false);
     int ticks = 0;
     timer.OnTimer = [&] { ++ticks; };
     timer.SetEnabled(true);
-    finder->Button4Click();
-    EXPECT_EQ(finder->Button4.Caption(), "Stop");
-    EXPECT_FALSE(finder->Button3.Enabled());
-    finder->Button3Click();  // a search cannot start meanwhile
-    EXPECT_FALSE(finder->Searching());
+    cleaner->DeleteAllOrStop();
+    EXPECT_EQ(cleaner->DeleteAllButton.Caption(), "Stop");
+    EXPECT_FALSE(cleaner->FindButton.Enabled());
+    cleaner->FindOrStop();  // a search cannot start meanwhile
+    EXPECT_FALSE(cleaner->Searching());
     const ULONGLONG end = GetTickCount64() + 60000;
-    while (finder->Deleting() && DeletedSoFar() < kFiles / 3 && GetTickCount64() < end) {
+    while (cleaner->Deleting() && DeletedSoFar() < kFiles / 3 && GetTickCount64() < end) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         Pump();
     }
-    ASSERT_TRUE(finder->Deleting()) << "the deletion ended before it could be stopped";
+    ASSERT_TRUE(cleaner->Deleting()) << "the deletion ended before it could be stopped";
     std::string message;
     try {
-        finder->Button4Click();  // "Stop"
+        cleaner->DeleteAllOrStop();  // "Stop"
     } catch (const std::runtime_error& e) {
         message = e.what();
     }
-    EXPECT_FALSE(finder->Deleting());
+    EXPECT_FALSE(cleaner->Deleting());
     ExpectIdleTexts();
-    EXPECT_EQ(finder->Button4.Caption(), "Delete ALL");
+    EXPECT_EQ(cleaner->DeleteAllButton.Caption(), "Delete ALL");
     EXPECT_EQ(message, "This row was not deleted:\n" + missing + " (is not an existing file)");
     EXPECT_GT(ticks, 0);
 
@@ -783,31 +783,31 @@ TEST_F(CleanerDeletingMany, StoppedHalfWayTheRowsNotDeletedStayListed) {
     for (size_t i = 0; i < left.size(); ++i) ASSERT_EQ(left[i], kFiles - static_cast<int>(left.size() - i));
     std::vector<std::string> expected = {missing};
     for (int i : left) expected.push_back(Row(i));
-    EXPECT_EQ(Captions(finder->ListView2), expected);
+    EXPECT_EQ(Captions(cleaner->FoundList), expected);
 
     // "Delete ALL" again deletes the rest.
     ErrorBoxes boxes;
-    finder->Button4Click();
+    cleaner->DeleteAllOrStop();
     ASSERT_TRUE(WaitForDeletion());
     EXPECT_TRUE(Left().empty());
-    EXPECT_EQ(finder->ListView2.Count(), 0);
+    EXPECT_EQ(cleaner->FoundList.Count(), 0);
     EXPECT_EQ(boxes.Texts().size(), 1u);
 }
 
 TEST_F(CleanerDeletingMany, RunToItsEndTheListIsEmptiedWhileTheWindowKeepsAnswering) {
     ErrorBoxes boxes;
-    ui::Timer timer(*finder, 50, false);
+    ui::Timer timer(*cleaner, 50, false);
     int ticks = 0;
     timer.OnTimer = [&] { ++ticks; };
     timer.SetEnabled(true);
-    test_support::Pinger pinger(finder->Handle());
+    test_support::Pinger pinger(cleaner->Handle());
     const ULONGLONG start = GetTickCount64();
-    finder->Button4Click();
+    cleaner->DeleteAllOrStop();
     ASSERT_TRUE(WaitForDeletion(180000));
     const ULONGLONG took = GetTickCount64() - start;
     pinger.Stop();
     EXPECT_TRUE(Left().empty());
-    EXPECT_EQ(finder->ListView2.Count(), 0);
+    EXPECT_EQ(cleaner->FoundList.Count(), 0);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"This row was not deleted:\n" + missing +
                                                       " (is not an existing file)"});
     ExpectIdleTexts();
@@ -830,14 +830,14 @@ TEST_F(CleanerOnFixture, AReadOnlyAndAHeldFileAreNamedWithTheirReasonsAndTheList
     os::UniqueFile open(CreateFileW(LongPath(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(open);
     Masks({{"*.tmp", false}});
-    finder->Button3Click();
+    cleaner->FindOrStop();
     ASSERT_TRUE(WaitForSearch());
-    ASSERT_EQ(finder->ListView2.Count(), 5);
+    ASSERT_EQ(cleaner->FoundList.Count(), 5);
     ASSERT_TRUE(drive.RootIsTheFixture());
     ErrorBoxes boxes;
-    finder->Button4Click();
+    cleaner->DeleteAllOrStop();
     ASSERT_TRUE(WaitForDeletion());
-    EXPECT_EQ(finder->ListView2.Count(), 0);
+    EXPECT_EQ(cleaner->FoundList.Count(), 0);
     const bool readOnlyKept = GetFileAttributesW(LongPath(readOnly).c_str()) != INVALID_FILE_ATTRIBUTES;
     EXPECT_NE(GetFileAttributesW(LongPath(held).c_str()), INVALID_FILE_ATTRIBUTES);
     std::string expected = readOnlyKept ? "These rows were not deleted:" : "This row was not deleted:";
@@ -867,7 +867,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(many && many->RootIsTheFixture()) << "no drive letter maps to the fixture";
         CleanerWindowTest::SetUp();
-        ASSERT_TRUE(finder->DriveComboBox1.SetDrive(many->Root()[0]));
+        ASSERT_TRUE(cleaner->DriveBox.SetDrive(many->Root()[0]));
         Masks({{"*.tmp", false}});
     }
     static std::string Name(int i) {
@@ -880,16 +880,16 @@ protected:
 FixtureDrive* CleanerOnManyFiles::many = nullptr;
 
 TEST_F(CleanerOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering) {
-    test_support::Pinger pinger(finder->Handle());
+    test_support::Pinger pinger(cleaner->Handle());
     const ULONGLONG start = GetTickCount64();
-    finder->Button3Click();
+    cleaner->FindOrStop();
     ASSERT_TRUE(WaitForSearch(180000));
     const ULONGLONG took = GetTickCount64() - start;
     pinger.Stop();
     ExpectIdleTexts();
-    ASSERT_EQ(finder->ListView2.Count(), kFiles);
+    ASSERT_EQ(cleaner->FoundList.Count(), kFiles);
     const std::string root = LowerAsciiLetters(many->Root());
-    for (int i = 0; i < kFiles; ++i) ASSERT_EQ(finder->ListView2.CaptionAt(i), root + LowerAsciiLetters(Name(i)));
+    for (int i = 0; i < kFiles; ++i) ASSERT_EQ(cleaner->FoundList.CaptionAt(i), root + LowerAsciiLetters(Name(i)));
     RecordProperty("search_ms", static_cast<int>(took));
     RecordProperty("worst_answer_ms", static_cast<int>(pinger.Worst()));
     std::printf("search of %d matches: %llu ms, worst answer %.0f ms\n", kFiles, took, pinger.Worst());
@@ -903,7 +903,7 @@ TEST_F(CleanerOnManyFiles, EveryMatchIsListedInOrderWhileTheWindowKeepsAnswering
 // Clicks of the user's own on "Find NOW": the second of a double click does not stop
 // the search the first one started; a click after the double-click time does.
 TEST_F(CleanerOnManyFiles, ADoubleClickRunsTheSearchToItsEndAndALaterClickStopsIt) {
-    const HWND button = finder->Button3.Handle();
+    const HWND button = cleaner->FindButton.Handle();
     const ULONGLONG doubleClick = GetDoubleClickTime();
     auto pumpUntil = [&](const std::function<bool()>& done, DWORD timeoutMs) {
         const ULONGLONG end = GetTickCount64() + timeoutMs;
@@ -913,51 +913,51 @@ TEST_F(CleanerOnManyFiles, ADoubleClickRunsTheSearchToItsEndAndALaterClickStopsI
         }
         return done();
     };
-    SetForegroundWindow(finder->Handle());
+    SetForegroundWindow(cleaner->Handle());
     ASSERT_TRUE(e2e::Click(button));
     const ULONGLONG first = GetTickCount64();
-    ASSERT_TRUE(pumpUntil([&] { return finder->Searching(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return cleaner->Searching(); }, 5000));
     ASSERT_TRUE(e2e::Click(button));  // lands on "Stop"
     const ULONGLONG gap = GetTickCount64() - first;
     ASSERT_TRUE(WaitForSearch(180000));
     if (gap + 50 >= doubleClick) GTEST_SKIP() << "the clicks came " << gap << " ms apart, " << doubleClick << " allowed";
-    EXPECT_EQ(finder->ListView2.Count(), kFiles) << "the second click stopped the search";
+    EXPECT_EQ(cleaner->FoundList.Count(), kFiles) << "the second click stopped the search";
     ExpectIdleTexts();
 
     // The next click comes after the double-click time, however quick the search was.
     pumpUntil([&] { return GetTickCount64() - first > doubleClick + 50; }, static_cast<DWORD>(doubleClick) + 1000);
     ASSERT_TRUE(e2e::Click(button));
     const ULONGLONG started = GetTickCount64();
-    ASSERT_TRUE(pumpUntil([&] { return finder->Searching(); }, 5000)) << "a click after the double-click time";
-    pumpUntil([&] { return !finder->Searching() || GetTickCount64() - started > doubleClick + 100; }, 10000);
+    ASSERT_TRUE(pumpUntil([&] { return cleaner->Searching(); }, 5000)) << "a click after the double-click time";
+    pumpUntil([&] { return !cleaner->Searching() || GetTickCount64() - started > doubleClick + 100; }, 10000);
     // On a quiet machine the whole search can be over within the double-click time.
-    if (!finder->Searching()) GTEST_SKIP() << "the search ended within " << doubleClick + 100 << " ms";
+    if (!cleaner->Searching()) GTEST_SKIP() << "the search ended within " << doubleClick + 100 << " ms";
     ASSERT_TRUE(e2e::Click(button));
-    EXPECT_TRUE(pumpUntil([&] { return !finder->Searching(); }, 5000)) << "a click after the double-click time";
-    EXPECT_LT(finder->ListView2.Count(), kFiles);
+    EXPECT_TRUE(pumpUntil([&] { return !cleaner->Searching(); }, 5000)) << "a click after the double-click time";
+    EXPECT_LT(cleaner->FoundList.Count(), kFiles);
     ExpectIdleTexts();
 }
 
 // The walk asks whether to stop at every entry: a stop in the middle of a large
 // directory neither waits for the rest of its listing nor lists it.
 TEST_F(CleanerOnManyFiles, StopInTheMiddleOfADirectoryReturnsAtOnce) {
-    finder->Button3Click();
+    cleaner->FindOrStop();
     const ULONGLONG end = GetTickCount64() + 60000;
-    while (finder->Searching() && finder->ListView2.Count() == 0 && GetTickCount64() < end) {
+    while (cleaner->Searching() && cleaner->FoundList.Count() == 0 && GetTickCount64() < end) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         Pump();
     }
-    ASSERT_TRUE(finder->Searching()) << "the search ended before it could be stopped";
+    ASSERT_TRUE(cleaner->Searching()) << "the search ended before it could be stopped";
     const ULONGLONG start = GetTickCount64();
-    finder->Button3Click();  // "Stop"
+    cleaner->FindOrStop();  // "Stop"
     const ULONGLONG waited = GetTickCount64() - start;
-    EXPECT_FALSE(finder->Searching());
+    EXPECT_FALSE(cleaner->Searching());
     ExpectIdleTexts();
-    const int listed = finder->ListView2.Count();
+    const int listed = cleaner->FoundList.Count();
     EXPECT_GT(listed, 0);
     EXPECT_LT(listed, kFiles) << "the directory was listed to its end";
     Pump();
-    EXPECT_EQ(finder->ListView2.Count(), listed) << "rows came in after the stop";
+    EXPECT_EQ(cleaner->FoundList.Count(), listed) << "rows came in after the stop";
     RecordProperty("stop_wait_ms", static_cast<int>(waited));
     std::printf("stop waited %llu ms with %d of %d rows listed\n", waited, listed, kFiles);
 }
@@ -965,7 +965,7 @@ TEST_F(CleanerOnManyFiles, StopInTheMiddleOfADirectoryReturnsAtOnce) {
 // Automation tools and screen readers ask windows their texts and counts often: while
 // rows come, the found list answers them as last shown, and ends complete and in order.
 TEST_F(CleanerOnManyFiles, AListAskedItsCountAllTheTimeEndsCompleteAndInOrder) {
-    const HWND list = finder->ListView2.Handle(), button = finder->Button3.Handle();
+    const HWND list = cleaner->FoundList.Handle(), button = cleaner->FindButton.Handle();
     std::atomic<bool> done{false}, finished{false};
     std::atomic<int> answers{0}, mostAnswered{0};
     std::thread asker([&] {
@@ -978,7 +978,7 @@ TEST_F(CleanerOnManyFiles, AListAskedItsCountAllTheTimeEndsCompleteAndInOrder) {
         }
         finished = true;
     });
-    finder->Button3Click();
+    cleaner->FindOrStop();
     const bool ended = WaitForSearch(180000);
     done = true;
     while (!finished) {  // its last question waits for this thread
@@ -989,10 +989,10 @@ TEST_F(CleanerOnManyFiles, AListAskedItsCountAllTheTimeEndsCompleteAndInOrder) {
     ASSERT_TRUE(ended);
     EXPECT_GT(answers, 0);
     EXPECT_LE(mostAnswered, kFiles);
-    ASSERT_EQ(finder->ListView2.Count(), kFiles);
+    ASSERT_EQ(cleaner->FoundList.Count(), kFiles);
     EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), kFiles);
     const std::string root = LowerAsciiLetters(many->Root());
-    for (int i = 0; i < kFiles; ++i) ASSERT_EQ(finder->ListView2.CaptionAt(i), root + LowerAsciiLetters(Name(i)));
+    for (int i = 0; i < kFiles; ++i) ASSERT_EQ(cleaner->FoundList.CaptionAt(i), root + LowerAsciiLetters(Name(i)));
     // The control shows them so: the first, a middle and the last row, as it answers them.
     for (int i : {0, kFiles / 2, kFiles - 1}) {
         wchar_t text[MAX_PATH] = {};

@@ -10,6 +10,7 @@
 
 #include "system/Handle.h"
 #include "tests/support/Pixels.h"
+#include "ui/Dpi.h"
 #include "ui/PictureScale.h"
 
 namespace {

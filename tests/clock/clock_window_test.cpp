@@ -10,6 +10,7 @@
 #include "app/Palette.h"
 #include "tests/e2e/Driver.h"
 #include "ui/Application.h"
+#include "tests/support/Windows.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ protected:
         ui::Application::Get().Initialize("Tockmere");
         ui::Application::Get().CreateForm(clockWindow);
         ui::Application::Get().CreateForm(paletteWindow);
+        clockWindow->OpensPalette(*paletteWindow);
     }
     void TearDown() override { ui::Application::Get().Reset(); }
 };

@@ -18,6 +18,7 @@
 #include "planner/PlannerWindow.h"
 #include "tests/e2e/InProcess.h"
 #include "ui/Application.h"
+#include "tests/support/Windows.h"
 
 namespace {
 

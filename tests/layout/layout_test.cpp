@@ -31,6 +31,7 @@
 #include "ui/Application.h"
 #include "ui/PictureScale.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/Windows.h"
 
 namespace {
 
@@ -498,7 +499,7 @@ TEST_F(DpiChange, TheWindowTakesTheSuggestedPlace) {
     GetClientRect(planner.Handle(), &client);
     EXPECT_EQ(client.right, ScaledLength(513, target));
     EXPECT_EQ(client.bottom, ScaledLength(181, target));
-    EXPECT_EQ(FontHeight(planner.Button4.Handle()), ScaledLength(kDesignFontHeight, target));
+    EXPECT_EQ(FontHeight(planner.ApplyButton.Handle()), ScaledLength(kDesignFontHeight, target));
 }
 
 struct TooltipSearch {

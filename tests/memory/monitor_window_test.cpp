@@ -20,6 +20,7 @@
 #include "ui/Application.h"
 #include "ui/Contrast.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/Windows.h"
 
 namespace {
 
@@ -43,14 +44,14 @@ TEST_F(MonitorWindowTest, EveryControlAtItsPlaceWithItsSettings) {
         HWND parent;
         RECT rect;  // left, top, right, bottom
     } places[] = {
-        {"TransparentButton1", monitorWindow->MemsweepButton.Handle(), form, {262, 134, 318, 182}},
-        {"Bevel1", monitorWindow->GraphFrame.Handle(), form, {2, 2, 257, 107}},
-        {"PaintBox1", monitorWindow->Graph.Handle(), form, {4, 4, 254, 104}},
-        {"GroupBox1", monitorWindow->RamGroup.Handle(), form, {3, 110, 145, 183}},
-        {"Group1", monitorWindow->PageFileGroup.Handle(), form, {146, 110, 259, 183}},
-        {"RadioButton1", monitorWindow->SlowButton.Handle(), form, {262, 18, 305, 35}},
-        {"RadioButton2", monitorWindow->NormalButton.Handle(), form, {262, 36, 315, 53}},
-        {"RadioButton3", monitorWindow->FastButton.Handle(), form, {262, 54, 303, 71}},
+        {"MemsweepButton", monitorWindow->MemsweepButton.Handle(), form, {262, 134, 318, 182}},
+        {"GraphFrame", monitorWindow->GraphFrame.Handle(), form, {2, 2, 257, 107}},
+        {"Graph", monitorWindow->Graph.Handle(), form, {4, 4, 254, 104}},
+        {"RamGroup", monitorWindow->RamGroup.Handle(), form, {3, 110, 145, 183}},
+        {"PageFileGroup", monitorWindow->PageFileGroup.Handle(), form, {146, 110, 259, 183}},
+        {"SlowButton", monitorWindow->SlowButton.Handle(), form, {262, 18, 305, 35}},
+        {"NormalButton", monitorWindow->NormalButton.Handle(), form, {262, 36, 315, 53}},
+        {"FastButton", monitorWindow->FastButton.Handle(), form, {262, 54, 303, 71}},
     };
     for (const Place& p : places) {
         const RECT r = PlaceIn(p.parent, p.window);

@@ -17,6 +17,7 @@
 #include "tests/planner/PlannerE2E.h"
 #include "tests/support/BoxUser.h"
 #include "ui/Application.h"
+#include "tests/support/Windows.h"
 
 namespace {
 

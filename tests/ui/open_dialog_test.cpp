@@ -207,7 +207,7 @@ TEST_F(OpenDialogTest, APathOutsideTheCodePageIsReturnedAsItIsAndOfferedAgain) {
     folderWide += L"\\Программы 日本 \xD83D\xDE00";
     const std::wstring fileWide = folderWide + L"\\ж tool ő.exe";
     ASSERT_TRUE(CreateDirectoryW(folderWide.c_str(), nullptr));
-    ui::UniqueFile file(CreateFileW(fileWide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    os::UniqueFile file(CreateFileW(fileWide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
     ASSERT_TRUE(file);
     file.Reset();
 

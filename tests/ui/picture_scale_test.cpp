@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "system/Handle.h"
+#include "ui/Dpi.h"
 #include "ui/PictureScale.h"
 #include "tests/support/Pixels.h"
 
