@@ -46,12 +46,12 @@ class BenchForm : public ui::Form {
 public:
     BenchForm()
         : ui::Form(ui::ToolWindowDesign("TListBench", " List view bench", 820, 199)),
-          ListView2(*this, {0, 0, 401, 161}, {{"Files To Deleting", 400}}, [] {
+          FoundList(*this, {0, 0, 401, 161}, {{"Files To Deleting", 400}}, [] {
               ui::ListOptions o;
               o.editable = true;
               return o;
           }()) {}
-    ui::ListView ListView2;
+    ui::ListView FoundList;
 };
 
 // Messages handled and the windows painted, as the loop does when it is idle.
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     BenchForm form;
     form.Show();
     BringUpToDate(form.Handle());
-    ui::ListView& list = form.ListView2;
+    ui::ListView& list = form.FoundList;
     const std::vector<std::string> paths = Paths(rows);
     bool ok = true;
 

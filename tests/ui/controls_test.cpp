@@ -39,49 +39,49 @@ class ControlsForm : public ui::Form {
 public:
     ControlsForm()
         : ui::Form(ui::ToolWindowDesign("TControlsForm", "Controls", 480, 330)),
-          Bevel1(*this, {2, 2, 255, 105}),
-          PaintBox1(*this, {4, 4, 250, 100}),
-          GroupBox1(*this, {3, 110, 142, 73}, "Ram info"),
-          Label1(GroupBox1, 16, 24, "In all : 499 Mb"),
+          Frame(*this, {2, 2, 255, 105}),
+          Graph(*this, {4, 4, 250, 100}),
+          Group(*this, {3, 110, 142, 73}, "Ram info"),
+          GroupLabel(Group, 16, 24, "In all : 499 Mb"),
           Title(*this, 270, 90, "Shutdown options", true),
           Plain(*this, 270, 110, "Shutdown options"),
-          Button1(*this, {150, 120, 75, 25}, "Find NOW"),
-          RadioButton1(*this, {262, 18, 43, 17}, "Slow", false, Colored(kRed)),
-          RadioButton2(*this, {262, 36, 53, 17}, "Normal", true, Colored(kYellow)),
-          CheckBox1(*this, {150, 150, 153, 17}, "Use after shutdown options"),
-          RadioButton3(*this, {262, 54, 41, 17}, "Fast", false, Colored(kLime)),
-          Button2(*this, {230, 120, 75, 25}, "Close"),
-          ListView1(*this, {0, 200, 137, 121}, {{"Masks", 113}}, {.checkBoxes = true, .editable = true}),
-          DriveComboBox1(*this, {150, 200, 153, 19}),
-          SpinEdit1(*this, {150, 230, 41, 22}, 0, 0, 0),
-          Time1(*this, {200, 230, 73, 21}) {
-        for (const char* mask : {"*.tmp", "~*.*", "*.bak", "Thumbs.db"}) ListView1.Add(mask);
-        Button1.OnClick = [this] { ++button1Clicks; };
-        Button2.OnClick = [this] { ++button2Clicks; };
-        RadioButton1.OnClick = [this] { clicks.push_back(1); };
-        RadioButton2.OnClick = [this] { clicks.push_back(2); };
-        RadioButton3.OnClick = [this] { clicks.push_back(3); };
-        CheckBox1.OnClick = [this] { ++checkClicks; };
+          FindButton(*this, {150, 120, 75, 25}, "Find NOW"),
+          SlowButton(*this, {262, 18, 43, 17}, "Slow", false, Colored(kRed)),
+          NormalButton(*this, {262, 36, 53, 17}, "Normal", true, Colored(kYellow)),
+          OptionsBox(*this, {150, 150, 153, 17}, "Use after shutdown options"),
+          FastButton(*this, {262, 54, 41, 17}, "Fast", false, Colored(kLime)),
+          CloseButton(*this, {230, 120, 75, 25}, "Close"),
+          MaskList(*this, {0, 200, 137, 121}, {{"Masks", 113}}, {.checkBoxes = true, .editable = true}),
+          DriveBox(*this, {150, 200, 153, 19}),
+          MinutesEdit(*this, {150, 230, 41, 22}, 0, 0, 0),
+          TimeEdit(*this, {200, 230, 73, 21}) {
+        for (const char* mask : {"*.tmp", "~*.*", "*.bak", "Thumbs.db"}) MaskList.Add(mask);
+        FindButton.OnClick = [this] { ++findClicks; };
+        CloseButton.OnClick = [this] { ++closeClicks; };
+        SlowButton.OnClick = [this] { clicks.push_back(1); };
+        NormalButton.OnClick = [this] { clicks.push_back(2); };
+        FastButton.OnClick = [this] { clicks.push_back(3); };
+        OptionsBox.OnClick = [this] { ++checkClicks; };
     }
 
-    ui::Bevel Bevel1;
-    ui::PaintBox PaintBox1;
-    ui::GroupBox GroupBox1;
-    ui::Label Label1;
+    ui::Bevel Frame;
+    ui::PaintBox Graph;
+    ui::GroupBox Group;
+    ui::Label GroupLabel;
     ui::Label Title;
     ui::Label Plain;
-    ui::Button Button1;
-    ui::RadioButton RadioButton1;
-    ui::RadioButton RadioButton2;
-    ui::CheckBox CheckBox1;
-    ui::RadioButton RadioButton3;
-    ui::Button Button2;
-    ui::ListView ListView1;
-    ui::DriveComboBox DriveComboBox1;
-    ui::SpinEdit SpinEdit1;
-    ui::TimePicker Time1;
+    ui::Button FindButton;
+    ui::RadioButton SlowButton;
+    ui::RadioButton NormalButton;
+    ui::CheckBox OptionsBox;
+    ui::RadioButton FastButton;
+    ui::Button CloseButton;
+    ui::ListView MaskList;
+    ui::DriveComboBox DriveBox;
+    ui::SpinEdit MinutesEdit;
+    ui::TimePicker TimeEdit;
 
-    int button1Clicks = 0, button2Clicks = 0, checkClicks = 0;
+    int findClicks = 0, closeClicks = 0, checkClicks = 0;
     std::vector<int> clicks;
 };
 
@@ -105,15 +105,15 @@ TEST_F(Controls_, EachIsARealSystemControlAtItsPlace) {
         const char* className;
         RECT place;  // in the parent's client coordinates
     } expected[] = {
-        {&Controls->GroupBox1, "Button", {3, 110, 145, 183}},
-        {&Controls->Button1, "Button", {150, 120, 225, 145}},
-        {&Controls->RadioButton1, "Button", {262, 18, 305, 35}},
-        {&Controls->RadioButton2, "Button", {262, 36, 315, 53}},
-        {&Controls->RadioButton3, "Button", {262, 54, 303, 71}},
-        {&Controls->CheckBox1, "Button", {150, 150, 303, 167}},
-        {&Controls->PaintBox1, "TPaintBox", {4, 4, 254, 104}},
-        {&Controls->Bevel1, "TBevel", {2, 2, 257, 107}},
-        {&Controls->ListView1, "SysListView32", {0, 200, 137, 321}},
+        {&Controls->Group, "Button", {3, 110, 145, 183}},
+        {&Controls->FindButton, "Button", {150, 120, 225, 145}},
+        {&Controls->SlowButton, "Button", {262, 18, 305, 35}},
+        {&Controls->NormalButton, "Button", {262, 36, 315, 53}},
+        {&Controls->FastButton, "Button", {262, 54, 303, 71}},
+        {&Controls->OptionsBox, "Button", {150, 150, 303, 167}},
+        {&Controls->Graph, "TPaintBox", {4, 4, 254, 104}},
+        {&Controls->Frame, "TBevel", {2, 2, 257, 107}},
+        {&Controls->MaskList, "SysListView32", {0, 200, 137, 321}},
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(ClassOf(e.control->Handle()), e.className);
@@ -124,41 +124,41 @@ TEST_F(Controls_, EachIsARealSystemControlAtItsPlace) {
         EXPECT_EQ(r.bottom, e.place.bottom) << e.className;
     }
     // The picker is as wide as designed, or wider where the user's time format needs it.
-    EXPECT_EQ(ClassOf(Controls->Time1.Handle()), "SysDateTimePick32");
-    const RECT time = PlaceIn(Controls->Handle(), Controls->Time1.Handle());
+    EXPECT_EQ(ClassOf(Controls->TimeEdit.Handle()), "SysDateTimePick32");
+    const RECT time = PlaceIn(Controls->Handle(), Controls->TimeEdit.Handle());
     EXPECT_EQ(time.left, 200);
     EXPECT_EQ(time.top, 230);
     EXPECT_GE(time.right, 273);
     EXPECT_EQ(time.bottom, 251);
-    EXPECT_EQ(ClassOf(Controls->Label1.Handle()), "Static");
-    EXPECT_EQ(ClassOf(Controls->DriveComboBox1.Handle()), "ComboBoxEx32");
-    const RECT drive = PlaceIn(Controls->Handle(), Controls->DriveComboBox1.Handle());
+    EXPECT_EQ(ClassOf(Controls->GroupLabel.Handle()), "Static");
+    EXPECT_EQ(ClassOf(Controls->DriveBox.Handle()), "ComboBoxEx32");
+    const RECT drive = PlaceIn(Controls->Handle(), Controls->DriveBox.Handle());
     EXPECT_EQ(drive.left, 150);
     EXPECT_EQ(drive.top, 200);
     EXPECT_EQ(drive.right, 303);
     // The spin edit is an edit and the system's arrows, filling its place together.
-    EXPECT_EQ(ClassOf(Controls->SpinEdit1.Handle()), "Edit");
-    EXPECT_EQ(ClassOf(Controls->SpinEdit1.UpDownHandle()), "msctls_updown32");
-    const RECT edit = PlaceIn(Controls->Handle(), Controls->SpinEdit1.Handle());
-    const RECT arrows = PlaceIn(Controls->Handle(), Controls->SpinEdit1.UpDownHandle());
+    EXPECT_EQ(ClassOf(Controls->MinutesEdit.Handle()), "Edit");
+    EXPECT_EQ(ClassOf(Controls->MinutesEdit.UpDownHandle()), "msctls_updown32");
+    const RECT edit = PlaceIn(Controls->Handle(), Controls->MinutesEdit.Handle());
+    const RECT arrows = PlaceIn(Controls->Handle(), Controls->MinutesEdit.UpDownHandle());
     EXPECT_EQ(edit.left, 150);
     EXPECT_EQ(edit.top, 230);
     EXPECT_EQ(arrows.right, 191);
     // The rows in the system's own string order: symbols before letters.
-    EXPECT_EQ(e2e::ReadListView(Controls->ListView1.Handle()),
+    EXPECT_EQ(e2e::ReadListView(Controls->MaskList.Handle()),
               (std::vector<std::vector<std::string>>{{"*.bak"}, {"*.tmp"}, {"~*.*"}, {"Thumbs.db"}}));
     EXPECT_LT(lstrcmpA("~*.*", "Thumbs.db"), 0);
-    EXPECT_EQ(Controls->Button1.Caption(), "Find NOW");
+    EXPECT_EQ(Controls->FindButton.Caption(), "Find NOW");
     // Real controls answer the usual messages.
-    EXPECT_EQ(e2e::TextOf(Controls->CheckBox1.Handle()), "Use after shutdown options");
-    EXPECT_EQ(SendMessageA(Controls->RadioButton2.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(e2e::TextOf(Controls->Label1.Handle()), "In all : 499 Mb");
+    EXPECT_EQ(e2e::TextOf(Controls->OptionsBox.Handle()), "Use after shutdown options");
+    EXPECT_EQ(SendMessageA(Controls->NormalButton.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(e2e::TextOf(Controls->GroupLabel.Handle()), "In all : 499 Mb");
 }
 
 TEST_F(Controls_, LabelsSitInTheirGroupBoxAndSizeThemselvesToTheirText) {
-    ui::Label& label = Controls->Label1;
-    EXPECT_EQ(GetParent(label.Handle()), Controls->GroupBox1.Handle());
-    RECT r = PlaceIn(Controls->GroupBox1.Handle(), label.Handle());
+    ui::Label& label = Controls->GroupLabel;
+    EXPECT_EQ(GetParent(label.Handle()), Controls->Group.Handle());
+    RECT r = PlaceIn(Controls->Group.Handle(), label.Handle());
     EXPECT_EQ(r.left, 16);
     EXPECT_EQ(r.top, 24);
 
@@ -190,7 +190,7 @@ TEST_F(Controls_, LabelsSitInTheirGroupBoxAndSizeThemselvesToTheirText) {
 }
 
 TEST_F(Controls_, TabOrderIsDeclarationOrderWithOneStopPerRadioGroup) {
-    // Tab stops: Button1, the checked radio (Normal), CheckBox1, Button2, then the
+    // Tab stops: FindButton, the checked radio (Normal), OptionsBox, CloseButton, then the
     // list, drive box, spin edit and time picker; the arrows of the spin edit are none.
     std::vector<HWND> order;
     HWND first = GetNextDlgTabItem(Controls->Handle(), nullptr, FALSE);
@@ -198,53 +198,53 @@ TEST_F(Controls_, TabOrderIsDeclarationOrderWithOneStopPerRadioGroup) {
         if (!order.empty() && w == first) break;
         order.push_back(w);
     }
-    const std::vector<HWND> expected = {Controls->Button1.Handle(),   Controls->RadioButton2.Handle(),
-                                        Controls->CheckBox1.Handle(), Controls->Button2.Handle(),
-                                        Controls->ListView1.Handle(), Controls->DriveComboBox1.Handle(),
-                                        Controls->SpinEdit1.Handle(), Controls->Time1.Handle()};
+    const std::vector<HWND> expected = {Controls->FindButton.Handle(),   Controls->NormalButton.Handle(),
+                                        Controls->OptionsBox.Handle(), Controls->CloseButton.Handle(),
+                                        Controls->MaskList.Handle(), Controls->DriveBox.Handle(),
+                                        Controls->MinutesEdit.Handle(), Controls->TimeEdit.Handle()};
     ASSERT_EQ(order.size(), expected.size());
     for (size_t i = 0; i < order.size(); ++i)  // a composite control may put the stop on its inner part
         EXPECT_TRUE(order[i] == expected[i] || IsChild(expected[i], order[i])) << i << " " << ClassOf(order[i]);
     // The bevel lies beneath everything and takes no focus.
-    EXPECT_EQ(GetWindow(Controls->Bevel1.Handle(), GW_HWNDNEXT), nullptr);
+    EXPECT_EQ(GetWindow(Controls->Frame.Handle(), GW_HWNDNEXT), nullptr);
 }
 
 TEST_F(Controls_, KeyboardMovesByTabClicksByEnterAndWalksTheRadioGroupByArrows) {
     ASSERT_EQ(GetForegroundWindow(), Controls->Handle());
     // Activation puts the focus on the first control in tab order.
-    EXPECT_EQ(GetFocus(), Controls->Button1.Handle());
+    EXPECT_EQ(GetFocus(), Controls->FindButton.Handle());
     e2e::PressKey(VK_RETURN);
     Pump();
-    EXPECT_EQ(Controls->button1Clicks, 1);
+    EXPECT_EQ(Controls->findClicks, 1);
 
     e2e::PressKey(VK_TAB);
     Pump();
-    EXPECT_EQ(GetFocus(), Controls->RadioButton2.Handle());
+    EXPECT_EQ(GetFocus(), Controls->NormalButton.Handle());
     e2e::PressKey(VK_DOWN);
     Pump();
-    EXPECT_EQ(GetFocus(), Controls->RadioButton3.Handle());
-    EXPECT_TRUE(Controls->RadioButton3.Checked());
-    EXPECT_FALSE(Controls->RadioButton2.Checked());
+    EXPECT_EQ(GetFocus(), Controls->FastButton.Handle());
+    EXPECT_TRUE(Controls->FastButton.Checked());
+    EXPECT_FALSE(Controls->NormalButton.Checked());
     e2e::PressKey(VK_DOWN);  // wraps to the first of the group
     Pump();
-    EXPECT_TRUE(Controls->RadioButton1.Checked());
+    EXPECT_TRUE(Controls->SlowButton.Checked());
     EXPECT_EQ(Controls->clicks, (std::vector<int>{3, 1}));
 
     e2e::PressKey(VK_TAB);
     Pump();
-    EXPECT_EQ(GetFocus(), Controls->CheckBox1.Handle());
+    EXPECT_EQ(GetFocus(), Controls->OptionsBox.Handle());
     e2e::PressKey(VK_SPACE);
     Pump();
-    EXPECT_TRUE(Controls->CheckBox1.Checked());
+    EXPECT_TRUE(Controls->OptionsBox.Checked());
     EXPECT_EQ(Controls->checkClicks, 1);
 
     e2e::PressKey(VK_TAB);
     Pump();
-    EXPECT_EQ(GetFocus(), Controls->Button2.Handle());
+    EXPECT_EQ(GetFocus(), Controls->CloseButton.Handle());
     e2e::PressKey(VK_RETURN);
     Pump();
-    EXPECT_EQ(Controls->button2Clicks, 1);
-    EXPECT_EQ(Controls->button1Clicks, 1);
+    EXPECT_EQ(Controls->closeClicks, 1);
+    EXPECT_EQ(Controls->findClicks, 1);
 
     // Shift+Tab goes back; the radio group's stop is now the checked one.
     INPUT shift[2]{};
@@ -256,11 +256,11 @@ TEST_F(Controls_, KeyboardMovesByTabClicksByEnterAndWalksTheRadioGroupByArrows) 
     e2e::PressKey(VK_TAB);
     SendInput(1, &shift[1], sizeof(INPUT));
     Pump();
-    EXPECT_EQ(GetFocus(), Controls->RadioButton1.Handle());
+    EXPECT_EQ(GetFocus(), Controls->SlowButton.Handle());
 }
 
 TEST_F(Controls_, ExactlyOneRadioIsCheckedAndItsClickFiresOnlyWhenItBecomesChecked) {
-    ui::RadioButton* radios[] = {&Controls->RadioButton1, &Controls->RadioButton2, &Controls->RadioButton3};
+    ui::RadioButton* radios[] = {&Controls->SlowButton, &Controls->NormalButton, &Controls->FastButton};
     auto checkedOnes = [&] {
         std::vector<int> on;
         for (int i = 0; i < 3; ++i)
@@ -280,26 +280,26 @@ TEST_F(Controls_, ExactlyOneRadioIsCheckedAndItsClickFiresOnlyWhenItBecomesCheck
         EXPECT_EQ(Controls->clicks, s.firedSoFar);
     }
     // From code: the group follows, no event.
-    Controls->RadioButton3.SetChecked(true);
+    Controls->FastButton.SetChecked(true);
     EXPECT_EQ(checkedOnes(), std::vector<int>{3});
     EXPECT_EQ(Controls->clicks.size(), 3u);
     // A real click on the screen as well.
-    ASSERT_TRUE(e2e::Click(Controls->RadioButton1.Handle()));
+    ASSERT_TRUE(e2e::Click(Controls->SlowButton.Handle()));
     Pump();
     EXPECT_EQ(checkedOnes(), std::vector<int>{1});
     EXPECT_EQ(Controls->clicks, (std::vector<int>{1, 3, 2, 1}));
 }
 
 TEST_F(Controls_, CheckBoxClicksAndCarriesATooltipOfItsOwn) {
-    SendMessageA(Controls->CheckBox1.Handle(), BM_CLICK, 0, 0);
-    EXPECT_TRUE(Controls->CheckBox1.Checked());
-    SendMessageA(Controls->CheckBox1.Handle(), BM_CLICK, 0, 0);
-    EXPECT_FALSE(Controls->CheckBox1.Checked());
+    SendMessageA(Controls->OptionsBox.Handle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Controls->OptionsBox.Checked());
+    SendMessageA(Controls->OptionsBox.Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(Controls->OptionsBox.Checked());
     EXPECT_EQ(Controls->checkClicks, 2);
-    Controls->CheckBox1.SetChecked(true);  // from code: no event
+    Controls->OptionsBox.SetChecked(true);  // from code: no event
     EXPECT_EQ(Controls->checkClicks, 2);
 
-    Controls->CheckBox1.SetHint("You can run some programs after power on.");
+    Controls->OptionsBox.SetHint("You can run some programs after power on.");
     HWND tip = nullptr;
     for (HWND w : e2e::ProcessWindows(GetCurrentProcessId()))
         if (ClassOf(w) == TOOLTIPS_CLASSA && GetWindow(w, GW_OWNER) == Controls->Handle()) tip = w;
@@ -309,7 +309,7 @@ TEST_F(Controls_, CheckBoxClicksAndCarriesATooltipOfItsOwn) {
     TOOLINFOA tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = Controls->Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(Controls->CheckBox1.Handle());
+    tool.uId = reinterpret_cast<UINT_PTR>(Controls->OptionsBox.Handle());
     tool.lpszText = text;
     SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
     EXPECT_STREQ(text, "You can run some programs after power on.");
@@ -320,7 +320,7 @@ TEST_F(Controls_, ColouredRadioCaptionsAndTheBevelReachTheScreen) {
     struct Case {
         ui::RadioButton* radio;
         COLORREF color;
-    } cases[] = {{&Controls->RadioButton1, kRed}, {&Controls->RadioButton2, kYellow}, {&Controls->RadioButton3, kLime}};
+    } cases[] = {{&Controls->SlowButton, kRed}, {&Controls->NormalButton, kYellow}, {&Controls->FastButton, kLime}};
     for (const Case& c : cases) {
         RECT r;
         GetWindowRect(c.radio->Handle(), &r);
@@ -331,7 +331,7 @@ TEST_F(Controls_, ColouredRadioCaptionsAndTheBevelReachTheScreen) {
     }
     // Lowered box: shadow on the top edge, highlight on the bottom edge.
     RECT b;
-    GetWindowRect(Controls->Bevel1.Handle(), &b);
+    GetWindowRect(Controls->Frame.Handle(), &b);
     const e2e::Screen s = e2e::ReadScreen(b.left, b.top, b.right - b.left, b.bottom - b.top);
     EXPECT_EQ(s.At(b.left + 100, b.top), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(s.At(b.left + 100, b.bottom - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -341,7 +341,7 @@ TEST_F(Controls_, ColouredRadioCaptionsAndTheBevelReachTheScreen) {
 
 TEST_F(Controls_, PaintBoxShowsWhatWasDrawnUntilItIsUncovered) {
     Pump(200);
-    Controls->PaintBox1.Draw([](HDC dc) {
+    Controls->Graph.Draw([](HDC dc) {
         RECT all{0, 0, 300, 300};  // more than the box: the DC clips it
         HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         FillRect(dc, &all, black);
@@ -349,13 +349,13 @@ TEST_F(Controls_, PaintBoxShowsWhatWasDrawnUntilItIsUncovered) {
     GdiFlush();
     Pump(100);  // the window system shows what was drawn
     RECT p;
-    GetWindowRect(Controls->PaintBox1.Handle(), &p);
+    GetWindowRect(Controls->Graph.Handle(), &p);
     e2e::Screen s = e2e::ReadScreen(p.left - 1, p.top - 1, 252, 102);
     EXPECT_EQ(s.At(p.left, p.top), RGB(0, 0, 0));
     EXPECT_EQ(s.At(p.left + 249, p.top + 99), RGB(0, 0, 0));
     EXPECT_NE(s.At(p.left + 250, p.top + 50), RGB(0, 0, 0));  // clipped to the box
     // Uncovered (repainted), it shows the form's ground until the next draw.
-    RedrawWindow(Controls->PaintBox1.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RedrawWindow(Controls->Graph.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     Pump(100);
     s = e2e::ReadScreen(p.left, p.top, 250, 100);
     EXPECT_EQ(s.At(p.left + 100, p.top + 50), GetSysColor(COLOR_BTNFACE));
@@ -363,7 +363,7 @@ TEST_F(Controls_, PaintBoxShowsWhatWasDrawnUntilItIsUncovered) {
 
 TEST_F(Controls_, TheProgramWideCursorCoversEveryControlUntilSetBack) {
     HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT), arrow = LoadCursorA(nullptr, IDC_ARROW);
-    HWND targets[] = {Controls->Button1.Handle(), Controls->Label1.Handle(), Controls->Handle()};
+    HWND targets[] = {Controls->FindButton.Handle(), Controls->GroupLabel.Handle(), Controls->Handle()};
     auto askCursor = [](HWND w) {
         SetCursor(nullptr);
         SendMessageA(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -377,13 +377,13 @@ TEST_F(Controls_, TheProgramWideCursorCoversEveryControlUntilSetBack) {
 }
 
 TEST_F(Controls_, AClickHandlerThatThrowsShowsTheErrorBoxAndTheFormGoesOn) {
-    Controls->Button1.OnClick = [] { throw std::runtime_error("File access denied"); };
+    Controls->FindButton.OnClick = [] { throw std::runtime_error("File access denied"); };
     test_support::ErrorBoxAnswer answer;
-    SendMessageA(Controls->Button1.Handle(), BM_CLICK, 0, 0);  // returns once the box is answered
+    SendMessageA(Controls->FindButton.Handle(), BM_CLICK, 0, 0);  // returns once the box is answered
     EXPECT_EQ(answer.Text(), L"File access denied.");
     EXPECT_TRUE(Controls->Visible());
-    SendMessageA(Controls->Button2.Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(Controls->button2Clicks, 1);
+    SendMessageA(Controls->CloseButton.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Controls->closeClicks, 1);
 }
 
 }  // namespace
