@@ -22,17 +22,8 @@ cmake -S "$repo/bench" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/ming
       -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1
 cmake --build "$work/build" -j"$(nproc)" --target walk_bench >>"$work/build.log" 2>&1
 
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY
-if [ ! -f "$work/prefix.done" ]; then
-    rm -rf "$WINEPREFIX"
-    wineboot -i >"$work/wineboot.log" 2>&1
-    touch "$work/prefix.done"
-fi
-wineserver -p </dev/null >/dev/null 2>&1 || true
-trap 'wineserver -k 2>/dev/null || true' EXIT
-
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
+. "$repo/bench/wine_display.sh"
+wine_prefix
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for walked in "$tree" "$work/files400k"; do
     find "$walked" >/dev/null  # a warm cache for every contender

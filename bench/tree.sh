@@ -4,18 +4,6 @@
 # `tree`, and defines make_tree for the scripts' larger trees.
 #   . bench/tree.sh WORK_DIR
 
-# claim_work DIR: DIR becomes `work`, refused when this file did not make it.
-claim_work() {
-    work=$1
-    marker="$work/.tockmere-bench"
-    if [ -e "$work" ] && [ ! -e "$marker" ]; then
-        echo "$work exists and was not made by this script; choose another folder" >&2
-        exit 1
-    fi
-    mkdir -p "$work"
-    touch "$marker"
-}
-
 # make_tree DIR TOPS: TOPS top directories of 99 subdirectories each, 20 files in every
 # directory below DIR (2,000 files a top directory: many small folders, as on a real
 # drive); made once, DIR.done says it is complete.
@@ -34,6 +22,7 @@ make_tree() {
     touch "$dir.done"
 }
 
+. "$(dirname "${BASH_SOURCE[0]}")/work.sh"
 claim_work "$1"
 tree="$work/tree"
 make_tree "$tree" 50
