@@ -35,8 +35,9 @@
 #include "cleaner/CleanerWindow.h"
 #include "ui/Application.h"
 
-// This tree's own, whichever sources are benchmarked.
+// This tree's own, whichever sources are benchmarked: the tests measure the same way.
 #include "Clock.h"
+#include "Pinger.h"
 
 namespace {
 
@@ -44,64 +45,23 @@ using test_support::NowMs;
 
 // The wait for an answer is the figure: one is given up only after ten minutes.
 constexpr UINT kAnswerTimeoutMs = 600000;
-constexpr double kPingEveryMs = 100;
 
-// From a thread of its own, WM_NULL to the window every 100 ms (at once after a late
-// answer), every wait recorded.
-class AnswerProbe {
-public:
-    explicit AnswerProbe(HWND window) : window_(window), thread_([this] { Run(); }) {}
-    AnswerProbe(const AnswerProbe&) = delete;
-    AnswerProbe& operator=(const AnswerProbe&) = delete;
-    ~AnswerProbe() { Stop(); }
-
-    // Serves the message the probe may be waiting to have answered (the window's
-    // thread is this one), then joins it: the figures are final after.
-    void Stop() {
-        done_ = true;
-        while (!finished_) {
-            MSG msg;
-            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-            Sleep(1);
-        }
-        if (thread_.joinable()) thread_.join();
-    }
-
-    // "pings 120 worst_ms 35 p99_ms 30 median_ms 2.1 late 0": late ones over 100 ms.
-    std::string Figures() const {
-        std::vector<double> waits = waits_;
-        std::sort(waits.begin(), waits.end());
-        auto at = [&](double share) {
-            if (waits.empty()) return 0.0;
-            const size_t rank = static_cast<size_t>(std::ceil(share * static_cast<double>(waits.size())));
-            return waits[std::clamp<size_t>(rank, 1, waits.size()) - 1];
-        };
-        const long late = std::count_if(waits.begin(), waits.end(), [](double w) { return w > 100; });
-        char text[160];
-        std::snprintf(text, sizeof text, "pings %zu worst_ms %.0f p99_ms %.0f median_ms %.1f late %ld", waits.size(),
-                      waits.empty() ? 0.0 : waits.back(), at(0.99), at(0.5), late);
-        return text;
-    }
-
-private:
-    void Run() {
-        while (!done_) {
-            const double start = NowMs();
-            DWORD_PTR result = 0;
-            SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerTimeoutMs, &result);
-            const double took = NowMs() - start;
-            waits_.push_back(took);
-            if (took < kPingEveryMs) Sleep(static_cast<DWORD>(kPingEveryMs - took));
-        }
-        finished_ = true;
-    }
-
-    HWND window_;
-    std::vector<double> waits_;  // the probe's thread only, until Stop
-    std::atomic<bool> done_{false};
-    std::atomic<bool> finished_{false};
-    std::thread thread_;  // last: starts once the rest exists
-};
+// "pings 120 worst_ms 35 p99_ms 30 median_ms 2.1 late 0" of a stopped pinger: late
+// ones over 100 ms.
+std::string Figures(const test_support::Pinger& pinger) {
+    std::vector<double> waits = pinger.Waits();
+    std::sort(waits.begin(), waits.end());
+    auto at = [&](double share) {
+        if (waits.empty()) return 0.0;
+        const size_t rank = static_cast<size_t>(std::ceil(share * static_cast<double>(waits.size())));
+        return waits[std::clamp<size_t>(rank, 1, waits.size()) - 1];
+    };
+    const long late = std::count_if(waits.begin(), waits.end(), [](double w) { return w > 100; });
+    char text[160];
+    std::snprintf(text, sizeof text, "pings %zu worst_ms %.0f p99_ms %.0f median_ms %.1f late %ld", waits.size(),
+                  waits.empty() ? 0.0 : waits.back(), at(0.99), at(0.5), late);
+    return text;
+}
 
 // Another process of this program that queries the button and the list every
 // `everyMs` ms until it is told to end; its exit code is the number of queries answered.
@@ -291,12 +251,12 @@ bool InOrder(CleanerWindow& finder) {
 
 int Find(CleanerWindow& finder, int queryMs) {
     Querier querier(finder.FindButton.Handle(), finder.FoundList.Handle(), queryMs);
-    AnswerProbe probe(finder.Handle());
+    test_support::Pinger probe(finder.Handle(), kAnswerTimeoutMs);
     const double took = FindNow(finder);
     probe.Stop();
     const DWORD queries = querier.Stop();
     std::printf("find rows %d total_ms %.0f %s queries %lu sorted %s\n", finder.FoundList.Count(), took,
-                probe.Figures().c_str(), queries, InOrder(finder) ? "yes" : "NO");
+                Figures(probe).c_str(), queries, InOrder(finder) ? "yes" : "NO");
     return 0;
 }
 
@@ -307,7 +267,7 @@ int Stop(CleanerWindow& finder, const std::string& delays) {
         const size_t comma = std::min(delays.find(',', at), delays.size());
         const double delay = std::atof(delays.substr(at, comma - at).c_str());
         at = comma + 1;
-        AnswerProbe probe(finder.Handle());
+        test_support::Pinger probe(finder.Handle(), kAnswerTimeoutMs);
         SendMessageW(finder.FindButton.Handle(), BM_CLICK, 0, 0);
         PumpFor(delay);
         if (Text(finder.FindButton.Handle()) != "Stop") {
@@ -329,7 +289,7 @@ int Stop(CleanerWindow& finder, const std::string& delays) {
         probe.Stop();
         if (!listed.empty()) listed += ',';
         listed += std::to_string(finder.FoundList.Count());
-        answers += " [" + probe.Figures() + "]";
+        answers += " [" + Figures(probe) + "]";
         PumpFor(100);
     }
     std::printf("stop worst_wait_ms %.0f waits_ms", waits.empty() ? 0.0 : *std::max_element(waits.begin(), waits.end()));
@@ -350,14 +310,14 @@ int Delete(CleanerWindow& finder, char drive, const std::string& marker, int que
     for (int i = 0; i < rows; ++i)
         if (finder.FoundList.CaptionAt(i).rfind(prefix, 0) != 0) return 1;
     Querier querier(finder.DeleteAllButton.Handle(), finder.FoundList.Handle(), queryMs);
-    AnswerProbe probe(finder.Handle());
+    test_support::Pinger probe(finder.Handle(), kAnswerTimeoutMs);
     const double start = NowMs();
     SendMessageW(finder.DeleteAllButton.Handle(), BM_CLICK, 0, 0);
     PumpUntilIdle(finder);
     const double took = NowMs() - start;
     probe.Stop();
     const DWORD queries = querier.Stop();
-    std::printf("delete rows %d total_ms %.0f %s queries %lu rows_left %d\n", rows, took, probe.Figures().c_str(),
+    std::printf("delete rows %d total_ms %.0f %s queries %lu rows_left %d\n", rows, took, Figures(probe).c_str(),
                 queries, finder.FoundList.Count());
     return 0;
 }

@@ -21,26 +21,11 @@ sizes=${5:-100k 200k 400k}
 loads=${6:-quiet query10 query2 busy}
 . "$repo/bench/tree.sh" "${2:-/tmp/tockmere-bench}"
 
-# TOPS top directories of 100 subdirectories each, 20 files in every subdirectory:
-# many small folders, as on a real drive.
-make_tree() {  # make_tree NAME TOPS
-    local name=$1 tops=$2
-    [ -f "$work/$name.done" ] && return
-    rm -rf "${work:?}/$name"
-    mkdir -p "$work/$name"
-    for t in $(seq -w 0 $((tops - 1))); do
-        mkdir "$work/$name/top$t"
-        (cd "$work/$name/top$t" && seq -f 'sub%02g' 0 99 | xargs mkdir)
-    done
-    find "$work/$name" -mindepth 2 -type d | while read -r d; do
-        for f in $(seq -w 0 19); do printf '%s\0' "$d/file$f.dat"; done
-    done | xargs -0 touch
-    touch "$work/$name.done"
-}
-make_tree tree200 100
-make_tree tree400 200
+# Trees of 200,000 and 400,000 files, shaped like the 100,000 one.
+make_tree "$work/tree200" 100
+make_tree "$work/tree400" 200
 # What the busy program walks and writes: a tree of its own, beside the one searched.
-make_tree busy 50
+make_tree "$work/busy" 50
 mkdir -p "$work/busy/write"
 # 100,000 files in one directory.
 if [ ! -f "$work/flat.done" ]; then

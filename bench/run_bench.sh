@@ -18,18 +18,9 @@ cmake -S "$repo/bench" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/ming
 cmake --build "$work/build" -j"$(nproc)" >>"$work/build.log" 2>&1
 
 # A throwaway prefix of its own, kept alive for the whole run.
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY
-if [ ! -f "$work/prefix.done" ]; then
-    rm -rf "$WINEPREFIX"
-    wineboot -i >"$work/wineboot.log" 2>&1
-    touch "$work/prefix.done"
-fi
-wineserver -p </dev/null >/dev/null 2>&1 || true
-trap 'wineserver -k 2>/dev/null || true' EXIT
+. "$repo/bench/wine_display.sh"
+wine_prefix
 wine cmd /c exit >/dev/null 2>&1
-
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
 wtree=$(winpath "$tree")
 now() { date +%s%N; }
 ms() { echo $(( ($2 - $1) / 1000000 )); }

@@ -9,14 +9,9 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-/tmp/tockmere-list-bench}
 rows=${2:-100000}
 plain_rows=${3:-300}
-marker="$work/.tockmere-bench"
 
-if [ -e "$work" ] && [ ! -e "$marker" ]; then
-    echo "$work exists and was not made by this script; choose another folder" >&2
-    exit 1
-fi
-mkdir -p "$work"
-touch "$marker"
+. "$repo/bench/work.sh"
+claim_work "$work"
 
 cmake -S "$repo/bench" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1

@@ -14,12 +14,8 @@ rounds=${2:-15}
 work=${3:-/tmp/tockmere-startup}
 before=${4:-}
 [ -f "$build/tockmere.exe" ] || { echo "no tockmere.exe in $build: build it first" >&2; exit 2; }
-if [ -e "$work" ] && [ ! -e "$work/.tockmere-bench" ]; then
-    echo "$work exists and was not made by this script; choose another folder" >&2
-    exit 1
-fi
-mkdir -p "$work"
-touch "$work/.tockmere-bench"
+. "$repo/bench/work.sh"
+claim_work "$work"
 
 cmake -S "$repo/bench" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1

@@ -9,31 +9,7 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${2:-3}
-work=${1:-/tmp/tockmere-walk-bench}
-marker="$work/.tockmere-bench"
-if [ -e "$work" ] && [ ! -e "$marker" ]; then
-    echo "$work exists and was not made by this script; choose another folder" >&2
-    exit 1
-fi
-mkdir -p "$work"
-touch "$marker"
-
-# TOPS top folders of 99 subfolders each, 20 files in every folder below the root.
-make_tree() {  # make_tree DIR TOPS
-    local tree=$1 tops=$2
-    [ -f "$tree.done" ] && return
-    rm -rf "$tree"
-    mkdir -p "$tree"
-    for t in $(seq -w 0 $((tops - 1))); do
-        mkdir "$tree/top$t"
-        for s in $(seq -w 0 98); do mkdir "$tree/top$t/sub$s"; done
-    done
-    find "$tree" -mindepth 1 -type d | while read -r d; do
-        for f in $(seq -w 0 19); do printf '%s\0' "$d/file$f.dat"; done
-    done | xargs -0 touch
-    touch "$tree.done"
-}
-make_tree "$work/files100k" 50
+. "$repo/bench/tree.sh" "${1:-/tmp/tockmere-walk-bench}"
 make_tree "$work/files400k" 200
 # A chain of 1,000 folders "d", a file in each: within Wine's 4,095 bytes for a path.
 if [ ! -f "$work/deep.done" ]; then
@@ -46,22 +22,13 @@ cmake -S "$repo/bench" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/ming
       -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1
 cmake --build "$work/build" -j"$(nproc)" --target walk_bench >>"$work/build.log" 2>&1
 
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY
-if [ ! -f "$work/prefix.done" ]; then
-    rm -rf "$WINEPREFIX"
-    wineboot -i >"$work/wineboot.log" 2>&1
-    touch "$work/prefix.done"
-fi
-wineserver -p </dev/null >/dev/null 2>&1 || true
-trap 'wineserver -k 2>/dev/null || true' EXIT
-
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
+. "$repo/bench/wine_display.sh"
+wine_prefix
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-for tree in files100k files400k; do
-    find "$work/$tree" >/dev/null  # a warm cache for every contender
-    echo "$tree: $(find "$work/$tree" -type f | wc -l) files in $(find "$work/$tree" -mindepth 1 -type d | wc -l) folders"
-    wine "$work/build/walk_bench.exe" "$(winpath "$work/$tree")" "$rounds" \
+for walked in "$tree" "$work/files400k"; do
+    find "$walked" >/dev/null  # a warm cache for every contender
+    echo "${walked##*/}: $(find "$walked" -type f | wc -l) files in $(find "$walked" -mindepth 1 -type d | wc -l) folders"
+    wine "$work/build/walk_bench.exe" "$(winpath "$walked")" "$rounds" \
         bare one-thread parallel parallel:2 parallel:4 search | tr -d '\r' | sed 's/^/  /'
 done
 find "$work/deep" >/dev/null

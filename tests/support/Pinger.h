@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "Clock.h"
 
@@ -34,6 +35,8 @@ public:
     // The longest wait for an answer, in milliseconds.
     double Worst() const { return worst_; }
     int Answers() const { return answers_; }
+    // Every wait, in milliseconds, in order; complete once Stop has returned.
+    const std::vector<double>& Waits() const { return waits_; }
 
 private:
     void Run() {
@@ -42,6 +45,7 @@ private:
             DWORD_PTR result = 0;
             if (SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, answerTimeoutMs_, &result)) ++answers_;
             const double took = NowMs() - start;
+            waits_.push_back(took);
             if (took > worst_) worst_ = took;
             if (took < 100) Sleep(static_cast<DWORD>(100 - took));
         }
@@ -54,6 +58,7 @@ private:
     std::atomic<bool> finished_{false};
     std::atomic<double> worst_{0};
     std::atomic<int> answers_{0};
+    std::vector<double> waits_;  // the pinger's thread only, until Stop
     std::thread thread_;  // last: starts once the rest exists
 };
 
