@@ -38,22 +38,6 @@ limit_drive_z() {  # limit_drive_z BUILD_DIR
     ln -s "$root" "$WINEPREFIX/dosdevices/z:"
 }
 
-# A prefix of the script's own, BUILD_DIR/NAME, made anew on the display of the tests
-# (tests/desktop.sh) and removed with its session when the script ends.
-own_wine_prefix() {  # own_wine_prefix BUILD_DIR NAME
-    use_wine_prefix "$1/$2"
-    DISPLAY=$(cat "$1/desktop/display")
-    export DISPLAY
-    trap end_own_wine_prefix EXIT
-    make_wine_prefix
-}
-
-end_own_wine_prefix() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
-}
-
 # A display, a Wine prefix and a session of the test's own, in BUILD_DIR/desktops/NAME:
 # tests that move the pointer, take the foreground or read the screen then run side by
 # side, each alone on its screen, with registry, drive letters and drive C: of its own.
@@ -65,7 +49,7 @@ end_own_wine_prefix() {
 own_desktop() {  # own_desktop BUILD_DIR NAME PREFIX_NAME DESKTOP_KEEPER [DPI]
     local build=$1 keeper=$4 dpi=${5:-}
     own_desktop_dir="$1/desktops/$2"
-    own_desktop_xvfb=
+    own_desktop_xvfb= own_desktop_prefix=
     trap end_own_desktop EXIT
     trap 'exit 143' TERM
     trap 'exit 130' INT
@@ -85,6 +69,7 @@ own_desktop() {  # own_desktop BUILD_DIR NAME PREFIX_NAME DESKTOP_KEEPER [DPI]
     export DISPLAY
 
     use_wine_prefix "$own_desktop_dir/$3"
+    own_desktop_prefix=$WINEPREFIX
     cp -a "$build/wine-template" "$WINEPREFIX"
     rm -rf "$WINEPREFIX/z-root"
     limit_drive_z "$build"
@@ -106,10 +91,11 @@ own_desktop() {  # own_desktop BUILD_DIR NAME PREFIX_NAME DESKTOP_KEEPER [DPI]
 }
 
 end_own_desktop() {
-    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-        wineserver -k 2>/dev/null || true
-        wineserver -w 2>/dev/null || true
-        rm -rf "$WINEPREFIX"
+    # Only the prefix made here, never one the caller's environment names.
+    if [ -n "$own_desktop_prefix" ]; then
+        WINEPREFIX=$own_desktop_prefix wineserver -k 2>/dev/null || true
+        WINEPREFIX=$own_desktop_prefix wineserver -w 2>/dev/null || true
+        rm -rf "$own_desktop_prefix"
     fi
     if [ -n "$own_desktop_xvfb" ]; then
         kill "$own_desktop_xvfb" 2>/dev/null || true
