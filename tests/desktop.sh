@@ -25,17 +25,26 @@ stop() {
 start() {
     stop
     mkdir -p "$state"
-    # A display number nobody uses.
-    local n=90
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+    # A display number nobody uses: Xvfb takes the first one whose lock file it can
+    # make, so suites started side by side never share one.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/xvfb.display" </dev/null \
+        >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
-    export DISPLAY=":$n"
+    for _ in $(seq 100); do [ -s "$state/xvfb.display" ] && break; sleep 0.1; done
+    [ -s "$state/xvfb.display" ] || { echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
+    export DISPLAY=":$(tr -d '\n' <"$state/xvfb.display")"
 
-    # Keep one session for the whole run: a new one would start wineboot again.
+    # The template the tests with a desktop of their own copy (own_desktop in
+    # wine_prefix.sh), its session ended so that its registry is on disk; this prefix
+    # is a copy too. Keep one session for the whole run: a new one would start wineboot again.
+    use_wine_prefix "$build/wine-template"
     make_wine_prefix "$state"
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    use_wine_prefix "$build/wine-test"
+    rm -rf "$WINEPREFIX" "$build/desktops"
+    cp -a "$build/wine-template" "$WINEPREFIX"
+    wineserver -p </dev/null >"$state/wineserver.log" 2>&1
     # The test programs are started by their path on drive Z: (see wine-run).
     limit_drive_z "$build"
     # Keeps Wine's desktop process alive between test programs. The tests begin once

@@ -38,18 +38,81 @@ limit_drive_z() {  # limit_drive_z BUILD_DIR
     ln -s "$root" "$WINEPREFIX/dosdevices/z:"
 }
 
-# A prefix of the script's own, BUILD_DIR/NAME, made anew on the display of the tests
-# (tests/desktop.sh) and removed with its session when the script ends.
-own_wine_prefix() {  # own_wine_prefix BUILD_DIR NAME
-    use_wine_prefix "$1/$2"
-    DISPLAY=$(cat "$1/desktop/display")
+# A display, a Wine prefix and a session of the test's own, in BUILD_DIR/desktops/NAME:
+# tests that move the pointer, take the foreground or read the screen then run side by
+# side, each alone on its screen, with registry, drive letters and drive C: of its own.
+# The prefix, PREFIX_NAME there, is a copy of the template tests/desktop.sh made (a
+# wineboot for each test would take longer than most tests); with DPI, its LogPixels is
+# that dpi before the session that the tests use starts. DESKTOP_KEEPER holds the desktop
+# and the tray, as on the shared display. Everything ends and the prefix goes when the
+# script ends, however it ends.
+own_desktop() {  # own_desktop BUILD_DIR NAME PREFIX_NAME DESKTOP_KEEPER [DPI]
+    local build=$1 keeper=$4 dpi=${5:-}
+    own_desktop_dir="$1/desktops/$2"
+    own_desktop_xvfb= own_desktop_prefix=
+    trap end_own_desktop EXIT
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
+    trap 'exit 129' HUP
+    rm -rf "$own_desktop_dir"
+    mkdir -p "$own_desktop_dir"
+    # Xvfb takes the first display number no one holds (its lock file, made atomically),
+    # so suites started side by side, here and by others, never share one.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$own_desktop_dir/display" </dev/null \
+        >"$own_desktop_dir/xvfb.log" 2>&1 &
+    own_desktop_xvfb=$!
+    while [ ! -s "$own_desktop_dir/display" ]; do
+        kill -0 "$own_desktop_xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; cat "$own_desktop_dir/xvfb.log" >&2; exit 1; }
+        sleep 0.05
+    done
+    DISPLAY=":$(tr -d '\n' <"$own_desktop_dir/display")"
     export DISPLAY
-    trap end_own_wine_prefix EXIT
-    make_wine_prefix
+
+    use_wine_prefix "$own_desktop_dir/$3"
+    own_desktop_prefix=$WINEPREFIX
+    cp -a "$build/wine-template" "$WINEPREFIX"
+    rm -rf "$WINEPREFIX/z-root"
+    limit_drive_z "$build"
+    if [ -n "$dpi" ]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+        # A new session takes the prefix's dpi.
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+    # One session for the whole test, as on the shared display.
+    wineserver -p </dev/null >/dev/null 2>&1
+    local ready="$own_desktop_dir/keeper.ready"
+    wine "$keeper" "Z:$(printf '%s' "$ready" | tr / '\\')" </dev/null >"$own_desktop_dir/keeper.log" 2>&1 &
+    local keeper_pid=$!
+    while [ ! -e "$ready" ]; do
+        kill -0 "$keeper_pid" 2>/dev/null || { echo "the desktop keeper ended" >&2; cat "$own_desktop_dir/keeper.log" >&2; exit 1; }
+        sleep 0.05
+    done
 }
 
-end_own_wine_prefix() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
+end_own_desktop() {
+    # Only the prefix made here, never one the caller's environment names.
+    if [ -n "$own_desktop_prefix" ]; then
+        WINEPREFIX=$own_desktop_prefix wineserver -k 2>/dev/null || true
+        WINEPREFIX=$own_desktop_prefix wineserver -w 2>/dev/null || true
+        rm -rf "$own_desktop_prefix"
+    fi
+    if [ -n "$own_desktop_xvfb" ]; then
+        kill "$own_desktop_xvfb" 2>/dev/null || true
+        wait "$own_desktop_xvfb" 2>/dev/null || true
+    fi
+}
+
+# Runs a Windows program on the own desktop, by its path on drive Z: and from drive C:
+# (as wine-run does on the shared one), for at most SECONDS: a box left open would hold
+# the test until CTest's own limit, which would end the script before it cleans up.
+run_on_own_desktop() {  # run_on_own_desktop SECONDS PROGRAM [ARGS...]
+    local seconds=$1 program
+    program="Z:$(printf '%s' "$2" | tr / '\\')"
+    shift 2
+    local status=0
+    (cd "$WINEPREFIX/drive_c" && exec timeout "$seconds" wine "$program" "$@" </dev/null) &
+    wait $! || status=$?
+    [ "$status" -ne 124 ] || echo "still running after $seconds s: ended" >&2
+    return "$status"
 }
