@@ -262,4 +262,13 @@ void WalkFilesInParallel(const std::string& root, const WalkVisitor& visitor, un
     walk::FileWalk(root, visitor).Run(std::max(threads, 1u));
 }
 
-unsigned WalkThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+unsigned WalkThreads() {
+    // The cores this process may run on: a process held to some of the machine's
+    // cores gains nothing from threads that would wait for the same ones.
+    DWORD_PTR process = 0, system = 0;
+    unsigned cores = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+        for (; process; process &= process - 1) ++cores;
+    if (cores == 0) cores = std::thread::hardware_concurrency();
+    return std::clamp(cores, 1u, 8u);
+}

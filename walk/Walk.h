@@ -71,7 +71,7 @@ void WalkFiles(const std::string& root, const WalkVisitor& visitor);
 // reaches the caller, after every thread has ended and every search is closed.
 void WalkFilesInParallel(const std::string& root, const WalkVisitor& visitor, unsigned threads);
 
-// The threads a parallel walk is given here: one per core, at most 8.
+// The threads a parallel walk is given here: one per core the process may use, at most 8.
 unsigned WalkThreads();
 
 // The path with one trailing backslash: unchanged when it already ends in one.

@@ -920,10 +920,17 @@ TEST(WalkFilesInParallel, SharesTheWalkAmongItsThreads) {
     EXPECT_LE(visits.threads.size(), 4u);
 }
 
-TEST(WalkThreads, IsOnePerCoreAndAtMostEight) {
-    SYSTEM_INFO info{};
-    GetSystemInfo(&info);
-    EXPECT_EQ(WalkThreads(), std::clamp<unsigned>(info.dwNumberOfProcessors, 1, 8));
+TEST(WalkThreads, IsOnePerCoreTheProcessMayUseAndAtMostEight) {
+    DWORD_PTR process = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+    unsigned cores = 0;
+    for (unsigned bit = 0; bit < 8 * sizeof process; ++bit) cores += (process >> bit) & 1;
+    EXPECT_EQ(WalkThreads(), std::clamp<unsigned>(cores, 1, 8));
+    // Held to one core, one thread; the test's own process is given its mask back.
+    if (SetProcessAffinityMask(GetCurrentProcess(), process & (~process + 1))) {
+        EXPECT_EQ(WalkThreads(), 1u);
+        SetProcessAffinityMask(GetCurrentProcess(), process);
+    }
 }
 
 // Counts what the visitor gets after a moment, and anything after the walk returned.
