@@ -107,16 +107,20 @@ protected:
         while (finder->ListView1.Count() > 0) finder->ListView1.Delete(0);
         for (const auto& [mask, checked] : masks) finder->ListView1.Add(mask, {}, checked);
     }
-    // Pumps while the window is busy (as `busy` tells); false when it still is at the end of the time.
-    bool PumpWhile(bool (TFinder::*busy)() const, DWORD timeoutMs) {
+    // Pumps until the condition holds; false when it still does not at the end of the time.
+    static bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
         const ULONGLONG end = GetTickCount64() + timeoutMs;
-        while ((finder.get()->*busy)()) {
+        while (!done()) {
             if (GetTickCount64() > end) return false;
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
             Pump();
         }
         Pump();
         return true;
+    }
+    // Pumps while the window is busy (as `busy` tells); false when it still is at the end of the time.
+    bool PumpWhile(bool (TFinder::*busy)() const, DWORD timeoutMs) {
+        return PumpUntil([&] { return !(finder.get()->*busy)(); }, timeoutMs);
     }
     // Pumps until the search has ended.
     bool WaitForSearch(DWORD timeoutMs = 20000) { return PumpWhile(&TFinder::Searching, timeoutMs); }
@@ -301,17 +305,8 @@ TEST_F(FinderOnFixture, StopAndTheCloseBoxEndARunningSearch) {
         drive.Tree().Dir("many" + std::to_string(i));
         drive.File("many" + std::to_string(i) + "\\f.tmp", 1);
     }
+    constexpr int kTreeFiles = 303;
     Masks({{"*.tmp", false}});
-    finder->Button3Click();
-    ASSERT_TRUE(finder->Searching());
-    finder->Button3Click();  // "Stop"
-    EXPECT_FALSE(finder->Searching());
-    ExpectIdleTexts();
-    const int stoppedAt = finder->ListView2.Count();
-    EXPECT_LT(stoppedAt, 303) << "the search ran to its end";
-    Pump();
-    EXPECT_EQ(finder->ListView2.Count(), stoppedAt) << "rows came in after the stop";
-
     finder->Button3Click();
     ASSERT_TRUE(finder->Searching());
     SendMessageA(finder->Handle(), WM_CLOSE, 0, 0);
@@ -319,10 +314,25 @@ TEST_F(FinderOnFixture, StopAndTheCloseBoxEndARunningSearch) {
     EXPECT_FALSE(finder->Visible());
     ExpectIdleTexts();
 
+    // Rows come in only while the window takes messages: the first ones, then "Stop".
     finder->Show();
     finder->Button3Click();
+    ASSERT_TRUE(PumpUntil([&] { return finder->ListView2.Count() > 0 || !finder->Searching(); }, 20000));
+    if (!finder->Searching()) GTEST_SKIP() << "the search was over before it could be stopped";
+    finder->Button3Click();  // "Stop"
+    EXPECT_FALSE(finder->Searching());
+    ExpectIdleTexts();
+    const int stoppedAt = finder->ListView2.Count();
+    EXPECT_GT(stoppedAt, 0);
+    EXPECT_LT(stoppedAt, kTreeFiles) << "the search ran to its end";
+    // A search still running would list the rest within a few of the worker's
+    // intervals; a stopped one lists nothing more.
+    PumpUntil([&] { return finder->ListView2.Count() != stoppedAt; }, 1000);
+    EXPECT_EQ(finder->ListView2.Count(), stoppedAt) << "rows came in after the stop";
+
+    finder->Button3Click();
     ASSERT_TRUE(WaitForSearch());
-    EXPECT_EQ(finder->ListView2.Count(), 303);
+    EXPECT_EQ(finder->ListView2.Count(), kTreeFiles);
 }
 
 // The clock, the monitor and the planner live on timers of the window thread: their
