@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/support/ErrorBoxAnswer.h"
 #include "tests/support/WorkerHost.h"
@@ -76,16 +77,17 @@ TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
 
 // A take that leaves results waiting gets the next message at the job's next notice
 // rather than after the interval, yet timers due meanwhile still come in between:
-// after a take with a timer due, the next message waits as long as the take lasted.
+// after a take that found a timer due, the next message waits as long as the take lasted.
 // A timer procedure is __stdcall, which a lambda does not convert to on every target.
 int pacedTicks = 0;
 void CALLBACK CountPacedTick(HWND, UINT, UINT_PTR, DWORD) { ++pacedTicks; }
 
 TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
+    constexpr ULONGLONG kTakeMs = 5;
     const struct Case {
         const char* what;
-        bool timerDue;  // after every take
-    } cases[] = {{"nothing else waits", false}, {"a timer is due after each take", true}};
+        bool timer;  // one is set, and due by the first take's end
+    } cases[] = {{"nothing else waits", false}, {"a timer is due", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WorkerHost host;
@@ -94,18 +96,25 @@ TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
         SteppedPump pump;
         int takes = 0;
         bool ended = false;
+        // From a take's end to the next take's start, by whether that take yielded.
+        std::vector<ULONGLONG> afterYield, afterNone;
+        ULONGLONG lastEnd = 0;
+        unsigned lastYields = 0;
         // An id of the form's own timers would be dispatched to a timer object; this is none.
         constexpr UINT_PTR kTimer = 0x7000;
         worker.OnResults = [&] {
+            if (takes > 0 && worker.Running())  // the end's take comes when the job ends
+                (worker.Yields() != lastYields ? afterYield : afterNone).push_back(fakeNow - lastEnd);
+            lastYields = worker.Yields();
             ++takes;
-            fakeNow += 5;  // the take lasts 5 ms
-            // The timer's first tick is due by the first take's end: that take yields.
-            if (c.timerDue && takes == 1) Sleep(2 * USER_TIMER_MINIMUM);
+            fakeNow += kTakeMs;
+            lastEnd = fakeNow;
+            if (c.timer && takes == 1) Sleep(2 * USER_TIMER_MINIMUM);
             return true;  // always more than one take can hold
         };
         worker.OnEnded = [&](std::exception_ptr) { ended = true; };
         pacedTicks = 0;
-        if (c.timerDue) {
+        if (c.timer) {
             ASSERT_NE(SetTimer(host.Form().Handle(), kTimer, USER_TIMER_MINIMUM, CountPacedTick), 0u);
         }
         worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) {
@@ -115,14 +124,17 @@ TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
             }
         });
         ASSERT_TRUE(pump.Until([&] { return ended; }, 30000));
-        if (c.timerDue) KillTimer(host.Form().Handle(), kTimer);
+        if (c.timer) KillTimer(host.Form().Handle(), kTimer);
         EXPECT_GT(takes, 300 / 100 + 1) << "no sooner than the interval, 4 at most would come";
-        if (!c.timerDue) {
-            // A take every 6 ms, its own 5 and the step to the next notice, and the end's.
+        // Without a yield the next take comes at the next notice, a millisecond on;
+        // after one, no sooner than the take lasted.
+        for (ULONGLONG gap : afterNone) EXPECT_EQ(gap, 1u);
+        for (ULONGLONG gap : afterYield) EXPECT_EQ(gap, kTakeMs);
+        if (!c.timer) {
             EXPECT_EQ(worker.Yields(), 0u);
-            EXPECT_EQ(takes, 300 / 6 + 1);
+            EXPECT_TRUE(afterYield.empty());
         } else {
-            EXPECT_GT(worker.Yields(), 0u);
+            EXPECT_FALSE(afterYield.empty()) << "no take yielded to the timer";
             EXPECT_GE(pacedTicks, 1) << "the timer never came between the takes";
         }
     }
