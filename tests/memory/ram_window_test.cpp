@@ -1,5 +1,6 @@
 // The memory monitor built in-process, as the program builds it.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,25 @@ TEST_F(Monitor, FiguresShowADecimalSeparatorOutsideTheCodePage) {
     EXPECT_NE(wide::WindowText(Ram1->laFreeRam_.Handle()).find(L'\x066B'), std::wstring::npos);
 }
 
+// Waits for the Memsweep stand-ins this test program started to end; each has
+// closed its mark by then.
+bool StandInsEnded(DWORD timeoutMs = 10000) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    os::UniqueKernel snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId() || lstrcmpiW(entry.szExeFile, L"Memsweep.exe") != 0)
+            continue;
+        os::UniqueKernel process(OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (!process.Get()) continue;  // gone already
+        const ULONGLONG now = GetTickCount64();
+        if (WaitForSingleObject(process.Get(), now < end ? static_cast<DWORD>(end - now) : 0) != WAIT_OBJECT_0)
+            return false;
+    }
+    return true;
+}
+
 TEST_F(Monitor, TheChipButtonStartsMemsweepFromAProgramFolderOutsideTheCodePage) {
     e2e::TempFolder folder("monitor");
     const std::string name = "Программы 日本 😀 ő";
@@ -332,7 +352,7 @@ TEST_F(Monitor, TheChipButtonStartsMemsweepFromAProgramFolderOutsideTheCodePage)
     ASSERT_TRUE(e2e::Click(Ram1->TransparentButton1.Handle()));
     const ULONGLONG end = GetTickCount64() + 10000;
     while (GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount64() < end) Pump(50);
-    Sleep(200);  // the stand-in closes the file as it ends
+    EXPECT_TRUE(StandInsEnded()) << "Memsweep.exe did not end";
 
     // Started from there, under its true name.
     os::UniqueFile file(CreateFileW(marker.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -360,8 +380,7 @@ public:
             if (GetTickCount64() >= end) return false;
             Pump(50);
         }
-        Sleep(200);  // the stand-in closes the file as it ends
-        return DeleteFileA(marker.c_str()) != FALSE;
+        return StandInsEnded() && DeleteFileA(marker.c_str()) != FALSE;
     }
 
 private:

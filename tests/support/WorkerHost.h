@@ -36,6 +36,12 @@ public:
         return true;
     }
 
+    // Serves every message already waiting: after a stop, all that its run posted.
+    static void Drain() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+
 private:
     std::unique_ptr<ui::Form> form_;
 };

@@ -159,7 +159,7 @@ TEST(Worker, StopEndsTheJobAndWhatItsRunPostedReachesNoHandler) {
     EXPECT_TRUE(sawStop);
     EXPECT_FALSE(worker.Running());
     const int takesBefore = takes;
-    WorkerHost::PumpUntil([] { return false; }, 200);
+    WorkerHost::Drain();
     EXPECT_EQ(takes, takesBefore) << "a stale message took results";
     EXPECT_FALSE(ended) << "a stopped run has no end to report";
 }
@@ -256,7 +256,7 @@ TEST(Worker, ATakeThatThrowsEndsTheRunAndTheEndBringsTheError) {
         EXPECT_FALSE(worker.Running());
         EXPECT_EQ(sawStop.load(), c.jobNotifies);
         EXPECT_EQ(TextOf(error), c.error);
-        WorkerHost::PumpUntil([] { return false; }, 200);
+        WorkerHost::Drain();
         EXPECT_EQ(takes, 1) << "no take after the one that threw";
         EXPECT_EQ(ends, 1);
     }
@@ -313,7 +313,7 @@ TEST(Worker, AStopReturnsWhatTheJobThrewEvenAfterItEnded) {
         EXPECT_EQ(TextOf(worker.Stop()), c.throws ? "boom" : "(none)");
         EXPECT_FALSE(worker.Running());
         EXPECT_EQ(TextOf(worker.Stop()), "(none)") << "handed over once";
-        WorkerHost::PumpUntil([] { return false; }, 200);
+        WorkerHost::Drain();
         EXPECT_FALSE(ended) << "a stopped run has no end to report";
     }
 }
