@@ -49,11 +49,18 @@ private:
     std::atomic<unsigned long long> rounds_{0};
 };
 
-TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
+// A worker of a hidden form, paced by the stepped clock, with an interval of 100 ms.
+struct SteppedWorker {
+    SteppedWorker() { fakeNow = 1000000; }
     WorkerHost host;
-    fakeNow = 1000000;
-    ui::Worker worker(host.Form(), 100, FakeClock);
+    ui::Worker worker{host.Form(), 100, FakeClock};
     SteppedPump pump;
+};
+
+TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
+    SteppedWorker stepped;
+    ui::Worker& worker = stepped.worker;
+    SteppedPump& pump = stepped.pump;
     int takes = 0;
     bool ended = false;
     std::exception_ptr error;
@@ -90,10 +97,10 @@ TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
     } cases[] = {{"nothing else waits", false}, {"a timer is due", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WorkerHost host;
-        fakeNow = 1000000;
-        ui::Worker worker(host.Form(), 100, FakeClock);
-        SteppedPump pump;
+        SteppedWorker stepped;
+        ui::Worker& worker = stepped.worker;
+        SteppedPump& pump = stepped.pump;
+        const HWND form = stepped.host.Form().Handle();
         int takes = 0;
         bool ended = false;
         // From a take's end to the next take's start, by whether that take yielded.
@@ -115,7 +122,7 @@ TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
         worker.OnEnded = [&](std::exception_ptr) { ended = true; };
         pacedTicks = 0;
         if (c.timer) {
-            ASSERT_NE(SetTimer(host.Form().Handle(), kTimer, USER_TIMER_MINIMUM, CountPacedTick), 0u);
+            ASSERT_NE(SetTimer(form, kTimer, USER_TIMER_MINIMUM, CountPacedTick), 0u);
         }
         worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) {
             for (const ULONGLONG end = fakeNow + 300; fakeNow < end && !stopped(); ++fakeNow) {
@@ -124,7 +131,7 @@ TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
             }
         });
         ASSERT_TRUE(pump.Until([&] { return ended; }, 30000));
-        if (c.timer) KillTimer(host.Form().Handle(), kTimer);
+        if (c.timer) KillTimer(form, kTimer);
         EXPECT_GT(takes, 300 / 100 + 1) << "no sooner than the interval, 4 at most would come";
         // Without a yield the next take comes at the next notice, a millisecond on;
         // after one, no sooner than the take lasted.
