@@ -116,7 +116,10 @@ TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
             ++takes;
             fakeNow += kTakeMs;
             lastEnd = fakeNow;
-            if (c.timer && takes == 1) Sleep(2 * USER_TIMER_MINIMUM);
+            // The first take ends with the timer due: that one yields.
+            const ULONGLONG until = GetTickCount64() + 5000;
+            while (c.timer && takes == 1 && !(HIWORD(GetQueueStatus(QS_TIMER)) & QS_TIMER) && GetTickCount64() < until)
+                Sleep(1);
             return true;  // always more than one take can hold
         };
         worker.OnEnded = [&](std::exception_ptr) { ended = true; };
