@@ -14,8 +14,8 @@ bool OtherWorkWaits() { return HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TI
 
 }  // namespace
 
-Worker::Worker(Form& owner, DWORD intervalMs)
-    : owner_(owner), window_(owner.Handle()), message_(owner.AddWorker(this)), interval_(intervalMs) {}
+Worker::Worker(Form& owner, DWORD intervalMs, Clock clock)
+    : owner_(owner), window_(owner.Handle()), message_(owner.AddWorker(this)), interval_(intervalMs), clock_(clock) {}
 
 Worker::~Worker() {
     Stop();
@@ -30,7 +30,8 @@ void Worker::Start(Job job) {
     stop_ = false;
     waiting_ = false;
     pause_ = interval_;
-    takenAt_ = GetTickCount64() - interval_;  // the first results go out at once
+    yields_ = 0;
+    takenAt_ = clock_() - interval_;  // the first results go out at once
     const WPARAM run = run_;
     thread_ = std::thread([this, run, job = std::move(job)] {
         try {
@@ -55,7 +56,7 @@ std::exception_ptr Worker::Stop() {
 }
 
 void Worker::Notify() {
-    if (waiting_.load(std::memory_order_relaxed) || GetTickCount64() - takenAt_ < pause_) return;
+    if (waiting_.load(std::memory_order_relaxed) || clock_() - takenAt_ < pause_) return;
     if (waiting_.exchange(true)) return;
     if (!PostMessageW(window_, message_, run_, 0)) waiting_ = false;
 }
@@ -63,7 +64,7 @@ void Worker::Notify() {
 void Worker::Deliver(WPARAM wp, LPARAM lp) {
     if (!running_ || wp != run_) return;  // stale: its run was stopped
     if (lp == 0) {
-        const ULONGLONG start = GetTickCount64();
+        const ULONGLONG start = clock_();
         bool more = false;
         try {
             more = Take();
@@ -76,8 +77,10 @@ void Worker::Deliver(WPARAM wp, LPARAM lp) {
             Ended(jobError ? jobError : std::current_exception());
             return;
         }
-        const ULONGLONG end = GetTickCount64();
-        const ULONGLONG yield = OtherWorkWaits() ? std::max<ULONGLONG>(end - start, 1) : 0;
+        const ULONGLONG end = clock_();
+        const bool yields = OtherWorkWaits();
+        if (yields) ++yields_;
+        const ULONGLONG yield = yields ? std::max<ULONGLONG>(end - start, 1) : 0;
         pause_ = more ? yield : std::max<ULONGLONG>(interval_, yield);
         takenAt_ = end;
         waiting_ = false;

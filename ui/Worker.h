@@ -18,9 +18,11 @@ class Form;
 
 class Worker {
 public:
+    // The milliseconds the pacing goes by; tests give one they set themselves.
+    using Clock = ULONGLONG(WINAPI*)();
     // No results message comes sooner than `intervalMs` after a take that left
     // nothing waiting.
-    explicit Worker(Form& owner, DWORD intervalMs = 100);
+    explicit Worker(Form& owner, DWORD intervalMs = 100, Clock clock = GetTickCount64);
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
     ~Worker();  // stops a running job
@@ -37,6 +39,9 @@ public:
     // stop. Never throws.
     std::exception_ptr Stop();
     bool Running() const { return running_; }
+    // Takes of this run after which input, painting or timers waited, so that the
+    // next message was held back for them: what the pacing decided, for its tests.
+    unsigned Yields() const { return yields_; }
 
     // Window thread: takes results over. It should do a bounded amount of work, leave
     // the rest, and return true when it did. The next take then comes at the job's
@@ -63,6 +68,7 @@ private:
     HWND window_;
     UINT message_;
     DWORD interval_;
+    Clock clock_;
     std::thread thread_;
     bool running_ = false;
     WPARAM run_ = 0;
@@ -70,6 +76,7 @@ private:
     std::atomic<bool> waiting_{false};  // a results message is in the queue
     std::atomic<ULONGLONG> takenAt_{0};
     std::atomic<ULONGLONG> pause_{0};  // the wait after the last take
+    unsigned yields_ = 0;
     std::exception_ptr error_;
 };
 

@@ -97,7 +97,8 @@ TEST_F(PaletteE2E, AToolAlreadyOpenStaysWhereItIsAndBehindTheOthers) {
     ASSERT_EQ(palette::Open(program), palette);
     ASSERT_TRUE(palette::Press(palette, palette::MonitorWindowTest));
     EXPECT_TRUE(e2e::WaitUntil([&] { return !Visible(palette); }, 3000));
-    Sleep(300);
+    // The press is handled to its end, the monitor shown or left where it is.
+    EXPECT_TRUE(e2e::Answers(palette));
     const RECT after = RectOf(monitor);
     EXPECT_TRUE(Visible(monitor));
     EXPECT_EQ(after.left, before.left);
@@ -126,9 +127,10 @@ bool TabTo(HWND palette, HWND button) {
     // Keys pressed before the activation has set the focus would land on no button.
     e2e::WaitUntil([&] { return IsChild(palette, FocusOf(palette).hwndFocus) != FALSE; }, 3000);
     for (int i = 0; i < 6; ++i) {
-        if (FocusOf(palette).hwndFocus == button) return true;
+        const HWND was = FocusOf(palette).hwndFocus;
+        if (was == button) return true;
         e2e::PressKey(VK_TAB);
-        Sleep(50);
+        e2e::WaitUntil([&] { return FocusOf(palette).hwndFocus != was; }, 1000);
     }
     return FocusOf(palette).hwndFocus == button;
 }
@@ -151,9 +153,10 @@ TEST_F(PaletteE2E, OpenedByAClickItHasTheKeyboardTabReachesEveryButtonAndEnterOp
     // Tab goes round all five.
     std::vector<HWND> reached;
     for (int i = 0; i < 5; ++i) {
-        reached.push_back(FocusOf(palette).hwndFocus);
+        const HWND was = FocusOf(palette).hwndFocus;
+        reached.push_back(was);
         e2e::PressKey(VK_TAB);
-        Sleep(50);
+        e2e::WaitUntil([&] { return FocusOf(palette).hwndFocus != was; }, 1000);
     }
     std::sort(reached.begin(), reached.end());
     std::vector<HWND> all = buttons;

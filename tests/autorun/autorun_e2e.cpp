@@ -105,8 +105,9 @@ TEST_F(AutorunE2E, OpensFromThePaletteAndListsEachLocationAfterASwitch) {
 
     // A value added now shows only after another location and back.
     ASSERT_TRUE(userOnce.SetText("Tockmere e2e late", kNoProgram));
-    EXPECT_TRUE(e2e::Click(userRunOnce));
-    Sleep(500);
+    // A click of its own, not the second of a double click on the location chosen last.
+    Sleep(GetDoubleClickTime());
+    EXPECT_TRUE(e2e::ClickHandled(userRunOnce));
     EXPECT_FALSE(HasName(shown(), "Tockmere e2e late"));
     EXPECT_TRUE(clickAndWait(userRun, [&](const Rows& r) { return !Has(r, autostart); }));
     EXPECT_TRUE(clickAndWait(userRunOnce, [&](const Rows& r) { return HasName(r, "Tockmere e2e late"); }));

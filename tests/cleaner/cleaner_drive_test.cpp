@@ -6,13 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <functional>
 #include <map>
-#include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,9 +20,7 @@
 #include "system/Handle.h"
 #include "system/Text.h"
 #include "tests/cleaner/fixture_drive.h"
-#include "tests/support/ErrorBoxAnswer.h"
-#include "ui/Application.h"
-#include "ui/Form.h"
+#include "tests/support/WorkerHost.h"
 #include "ui/Worker.h"
 
 namespace {
@@ -572,268 +567,8 @@ TEST_F(CleanerNames, AnEditedRowIsDeletedByItsTextAndARowAsFoundOnlyByItsTruePat
     EXPECT_EQ(names.Listing(), Without(before, {"Sub\\Typed.TMP"}));
 }
 
-// A hidden form of the test thread, which hands the worker its messages.
-class WorkerHost {
-public:
-    WorkerHost() {
-        ui::Application::Get().Initialize("Tockmere");
-        form_ = std::make_unique<ui::Form>(ui::ToolWindowDesign("TWorkerTest", "Worker", 100, 100));
-    }
-    ~WorkerHost() {
-        form_.reset();
-        ui::Application::Get().Reset();
-    }
-    ui::Form& Form() { return *form_; }
-
-    // Serves messages until the condition holds or the time is up.
-    static bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-        const ULONGLONG end = GetTickCount64() + timeoutMs;
-        while (!done()) {
-            if (GetTickCount64() > end) return false;
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-            Sleep(5);
-        }
-        return true;
-    }
-
-private:
-    std::unique_ptr<ui::Form> form_;
-};
-
-TEST(Worker, HandsResultsOverInFewMessagesWhileTheJobNotifiesOften) {
-    WorkerHost host;
-    ui::Worker worker(host.Form(), 100);
-    int takes = 0;
-    bool ended = false;
-    std::exception_ptr error;
-    worker.OnResults = [&] { ++takes; return false; };
-    worker.OnEnded = [&](std::exception_ptr e) { ended = true, error = e; };
-    long long notices = 0;
-    worker.Start([&](const std::function<bool()>&, const std::function<void()>& notify) {
-        const ULONGLONG end = GetTickCount64() + 600;
-        while (GetTickCount64() < end) notify(), ++notices;
-    });
-    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ended; }, 10000));
-    EXPECT_FALSE(worker.Running());
-    EXPECT_FALSE(error);
-    EXPECT_GT(notices, 1000);
-    // The takes on results messages, and the last one at the end.
-    EXPECT_GE(takes, 3);
-    EXPECT_LE(takes, 9) << "one message per notice would crowd out input";
-}
-
-// A take that leaves results waiting gets the next message at the job's next notice
-// rather than after the interval, yet timers due meanwhile still come in between.
-// A timer procedure is __stdcall, which a lambda does not convert to on every target.
-int pacedTicks = 0;
-void CALLBACK CountPacedTick(HWND, UINT, UINT_PTR, DWORD) { ++pacedTicks; }
-
-TEST(Worker, ATakeThatLeavesResultsIsFollowedSoonButTimersStillComeBetween) {
-    WorkerHost host;
-    ui::Worker worker(host.Form(), 100);
-    int takes = 0;
-    bool ended = false;
-    worker.OnResults = [&] {
-        ++takes;
-        Sleep(5);
-        return true;  // always more than one take can hold
-    };
-    worker.OnEnded = [&](std::exception_ptr) { ended = true; };
-    pacedTicks = 0;
-    // An id of the form's own timers would be dispatched to a timer object; this is none.
-    constexpr UINT_PTR kTimer = 0x7000;
-    ASSERT_NE(SetTimer(host.Form().Handle(), kTimer, 20, CountPacedTick), 0u);
-    worker.Start([](const std::function<bool()>& stopped, const std::function<void()>& notify) {
-        const ULONGLONG end = GetTickCount64() + 800;
-        while (GetTickCount64() < end && !stopped()) notify();
-    });
-    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ended; }, 10000));
-    KillTimer(host.Form().Handle(), kTimer);
-    EXPECT_GT(takes, 16) << "no sooner than the interval, 9 at most would come";
-    EXPECT_GE(pacedTicks, 10) << "of about 40 due while the takes went on";
-}
-
-TEST(Worker, StopEndsTheJobAndWhatItsRunPostedReachesNoHandler) {
-    WorkerHost host;
-    ui::Worker worker(host.Form(), 0);
-    int takes = 0;
-    bool ended = false;
-    worker.OnResults = [&] { ++takes; return false; };
-    worker.OnEnded = [&](std::exception_ptr) { ended = true; };
-    bool sawStop = false;
-    worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) {
-        while (!stopped()) notify(), Sleep(1);
-        sawStop = true;
-    });
-    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return takes > 0; }, 5000));
-    const ULONGLONG before = GetTickCount64();
-    worker.Stop();
-    EXPECT_LT(GetTickCount64() - before, 1000u);
-    EXPECT_TRUE(sawStop);
-    EXPECT_FALSE(worker.Running());
-    const int takesBefore = takes;
-    WorkerHost::PumpUntil([] { return false; }, 200);
-    EXPECT_EQ(takes, takesBefore) << "a stale message took results";
-    EXPECT_FALSE(ended) << "a stopped run has no end to report";
-}
-
-TEST(Worker, WhatTheJobThrowsComesWithTheEnd) {
-    WorkerHost host;
-    ui::Worker worker(host.Form());
-    bool ended = false;
-    std::exception_ptr error;
-    worker.OnEnded = [&](std::exception_ptr e) { ended = true, error = e; };
-    worker.Start([](const std::function<bool()>&, const std::function<void()>&) { throw std::runtime_error("boom"); });
-    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ended; }, 5000));
-    ASSERT_TRUE(error);
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "boom");
-    }
-}
-
-TEST(Worker, WithoutAnEndHandlerWhatTheJobThrowsReachesTheErrorBox) {
-    WorkerHost host;
-    ui::Worker worker(host.Form());
-    test_support::ErrorBoxAnswer user;
-    worker.Start([](const std::function<bool()>&, const std::function<void()>&) { throw std::runtime_error("boom"); });
-    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return user.Done(); }, 15000));
-    EXPECT_EQ(user.Text(), L"boom.");  // the box ends a message with a full stop
-}
-
-// Two workers of one form each get their own messages.
-TEST(Worker, TwoWorkersOfOneFormReachTheirOwnHandlers) {
-    WorkerHost host;
-    ui::Worker first(host.Form(), 0), second(host.Form(), 0);
-    int firstTakes = 0, secondTakes = 0;
-    bool firstEnded = false, secondEnded = false;
-    first.OnResults = [&] { ++firstTakes; return false; };
-    second.OnResults = [&] { ++secondTakes; return false; };
-    first.OnEnded = [&](std::exception_ptr) { firstEnded = true; };
-    second.OnEnded = [&](std::exception_ptr) { secondEnded = true; };
-    first.Start([](const std::function<bool()>&, const std::function<void()>&) {});
-    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return firstEnded; }, 5000));
-    EXPECT_EQ(firstTakes, 1);
-    EXPECT_EQ(secondTakes, 0);
-    EXPECT_FALSE(secondEnded);
-    second.Start([](const std::function<bool()>&, const std::function<void()>& notify) { notify(); });
-    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return secondEnded; }, 5000));
-    EXPECT_EQ(firstTakes, 1);
-    EXPECT_GE(secondTakes, 1);
-}
-
-std::string TextOf(const std::exception_ptr& error) {
-    if (!error) return "(none)";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-}
-
-// A take that throws ends the run like an error of the job: the job is stopped (it
-// would otherwise wait for takes for ever, as a search waits for its rows to be
-// taken), no later take comes, and the end brings the error.
-TEST(Worker, ATakeThatThrowsEndsTheRunAndTheEndBringsTheError) {
-    const struct Case {
-        const char* what;
-        bool jobNotifies;   // results come before the end, or only the end's take
-        bool jobThrows;     // the job's own error comes first
-        const char* error;  // what the end brings
-    } cases[] = {
-        {"a take of results", true, false, "no room"},
-        {"the last take", false, false, "no room"},
-        {"the last take, after the job threw", false, true, "boom"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        WorkerHost host;
-        ui::Worker worker(host.Form(), 0);
-        int takes = 0, ends = 0;
-        std::exception_ptr error;
-        worker.OnResults = [&]() -> bool {
-            ++takes;
-            throw std::runtime_error("no room");
-        };
-        worker.OnEnded = [&](std::exception_ptr e) { ++ends, error = e; };
-        std::atomic<bool> sawStop{false};
-        worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) {
-            if (c.jobThrows) throw std::runtime_error("boom");
-            if (!c.jobNotifies) return;
-            // Waits until every result is taken, as a search does: only a stop ends it.
-            while (!stopped()) notify(), Sleep(1);
-            sawStop = true;
-        });
-        ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ends > 0; }, 5000)) << "the run never ended";
-        EXPECT_FALSE(worker.Running());
-        EXPECT_EQ(sawStop.load(), c.jobNotifies);
-        EXPECT_EQ(TextOf(error), c.error);
-        WorkerHost::PumpUntil([] { return false; }, 200);
-        EXPECT_EQ(takes, 1) << "no take after the one that threw";
-        EXPECT_EQ(ends, 1);
-    }
-}
-
-TEST(Worker, WithoutAnEndHandlerWhatATakeThrowsReachesTheErrorBox) {
-    WorkerHost host;
-    ui::Worker worker(host.Form(), 0);
-    worker.OnResults = []() -> bool { throw std::runtime_error("no room"); };
-    test_support::ErrorBoxAnswer user;
-    worker.Start([](const std::function<bool()>& stopped, const std::function<void()>& notify) {
-        while (!stopped()) notify(), Sleep(1);
-    });
-    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return user.Done(); }, 15000));
-    EXPECT_EQ(user.Text(), L"no room.");
-    EXPECT_FALSE(worker.Running());
-}
-
-// A stop hands over what the job threw, also when the job had ended by itself and
-// its end was still waiting in the queue; the end then reaches no handler.
-TEST(Worker, AStopReturnsWhatTheJobThrewEvenAfterItEnded) {
-    const struct Case {
-        const char* what;
-        bool endsByItself;  // before the stop, or only at it
-        bool throws;
-    } cases[] = {
-        {"ended by itself with an error", true, true},
-        {"ended by itself without one", true, false},
-        {"ended at the stop with an error", false, true},
-        {"ended at the stop without one", false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        WorkerHost host;
-        ui::Worker worker(host.Form(), 0);
-        bool ended = false;
-        worker.OnEnded = [&](std::exception_ptr) { ended = true; };
-        std::atomic<bool> finishing{false};
-        worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>&) {
-            if (!c.endsByItself)
-                while (!stopped()) Sleep(1);
-            finishing = true;
-            if (c.throws) throw std::runtime_error("boom");
-        });
-        if (c.endsByItself) {
-            // Its end is posted, not served: nothing here takes messages meanwhile.
-            while (!finishing) Sleep(1);
-            MSG end;
-            const ULONGLONG until = GetTickCount64() + 5000;
-            while (!PeekMessageW(&end, host.Form().Handle(), WM_APP, 0xBFFF, PM_NOREMOVE) &&
-                   GetTickCount64() < until)
-                Sleep(1);
-        }
-        EXPECT_EQ(TextOf(worker.Stop()), c.throws ? "boom" : "(none)");
-        EXPECT_FALSE(worker.Running());
-        EXPECT_EQ(TextOf(worker.Stop()), "(none)") << "handed over once";
-        WorkerHost::PumpUntil([] { return false; }, 200);
-        EXPECT_FALSE(ended) << "a stopped run has no end to report";
-    }
-}
-
 TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
-    WorkerHost host;
+    test_support::WorkerHost host;
     ui::Worker worker(host.Form(), 0);
     JunkSearch search(root, {"*.tmp", "*.bak"});
     std::vector<std::string> paths;
@@ -847,7 +582,7 @@ TEST_F(CleanerDrive, WorkerSearchDeliversEveryFileInBatches) {
     };
     worker.OnEnded = [&](std::exception_ptr) { ended = true; };
     worker.Start([&](const std::function<bool()>& stopped, const std::function<void()>& notify) { search.Run(stopped, notify); });
-    ASSERT_TRUE(WorkerHost::PumpUntil([&] { return ended; }, 10000));
+    ASSERT_TRUE(test_support::WorkerHost::PumpUntil([&] { return ended; }, 10000));
     EXPECT_EQ(Sorted(paths), Expected({"a.tmp", "B.TMP", "dup.tmp", "hidden.tmp", "system.tmp", "\xC3\x84rger.TMP",
                                        "Sub\\Deep\\c.tmp", "Sub\\d.bak"}));
     EXPECT_EQ(last.folders, 3u);

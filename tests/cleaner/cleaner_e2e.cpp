@@ -122,8 +122,10 @@ TEST(CleanerE2E, FirstStartAddEditFindDeleteCloseAndTheMasksComeBack) {
         e2e::Program program(exe);
         // First start: "File not found." once, while the program starts.
         ASSERT_NO_FATAL_FAILURE(AnswerTheOneBox(program, "File not found."));
-        ASSERT_NE(program.WaitForWindow("TOffer1"), nullptr) << "start-up did not go on";
-        Sleep(500);
+        const HWND last = program.WaitForWindow("TOffer1");  // the window set's last window
+        ASSERT_NE(last, nullptr) << "start-up did not go on";
+        // Its thread takes messages again once the start-up is over, or in a second box.
+        EXPECT_TRUE(e2e::Answers(last));
         EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty()) << "a second message";
 
         Cleaner c = OpenCleaner(program);
@@ -183,8 +185,9 @@ TEST(CleanerE2E, FirstStartAddEditFindDeleteCloseAndTheMasksComeBack) {
     }
     {
         e2e::Program program(exe);
-        ASSERT_NE(program.WaitForWindow("TOffer1"), nullptr);
-        Sleep(500);
+        const HWND last = program.WaitForWindow("TOffer1");
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(e2e::Answers(last));
         EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty()) << "the mask file is there now";
         Cleaner c = OpenCleaner(program);
         ASSERT_NE(c.window, nullptr);
@@ -296,9 +299,8 @@ TEST(CleanerE2E, AMaskFileThatCouldNotBeReadIsLeftAsItIsUntilTheListChanges) {
     EXPECT_TRUE(Captions(c.masks).empty());
     // A check mark is no change.
     ASSERT_TRUE(e2e::Click(c.Button("Select all")));
-    ASSERT_TRUE(e2e::Click(c.Button("Close")));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !palette::Visible(c.window); }, 3000));
-    Sleep(200);
+    ASSERT_TRUE(e2e::ClickHandled(c.Button("Close")));
+    EXPECT_FALSE(palette::Visible(c.window));
     EXPECT_EQ(ReadBytes(maskFile), bytes) << "the unread masks were written over";
     EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty());
 

@@ -107,16 +107,20 @@ protected:
         while (cleaner->MaskList.Count() > 0) cleaner->MaskList.Delete(0);
         for (const auto& [mask, checked] : masks) cleaner->MaskList.Add(mask, {}, checked);
     }
-    // Pumps while the window is busy (as `busy` tells); false when it still is at the end of the time.
-    bool PumpWhile(bool (CleanerWindow::*busy)() const, DWORD timeoutMs) {
+    // Pumps until the condition holds; false when it still does not at the end of the time.
+    static bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
         const ULONGLONG end = GetTickCount64() + timeoutMs;
-        while ((cleaner.get()->*busy)()) {
+        while (!done()) {
             if (GetTickCount64() > end) return false;
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
             Pump();
         }
         Pump();
         return true;
+    }
+    // Pumps while the window is busy (as `busy` tells); false when it still is at the end of the time.
+    bool PumpWhile(bool (CleanerWindow::*busy)() const, DWORD timeoutMs) {
+        return PumpUntil([&] { return !(cleaner.get()->*busy)(); }, timeoutMs);
     }
     // Pumps until the search has ended.
     bool WaitForSearch(DWORD timeoutMs = 20000) { return PumpWhile(&CleanerWindow::Searching, timeoutMs); }
@@ -301,17 +305,8 @@ TEST_F(CleanerOnFixture, StopAndTheCloseBoxEndARunningSearch) {
         drive.Tree().Dir("many" + std::to_string(i));
         drive.File("many" + std::to_string(i) + "\\f.tmp", 1);
     }
+    constexpr int kTreeFiles = 303;
     Masks({{"*.tmp", false}});
-    cleaner->FindOrStop();
-    ASSERT_TRUE(cleaner->Searching());
-    cleaner->FindOrStop();  // "Stop"
-    EXPECT_FALSE(cleaner->Searching());
-    ExpectIdleTexts();
-    const int stoppedAt = cleaner->FoundList.Count();
-    EXPECT_LT(stoppedAt, 303) << "the search ran to its end";
-    Pump();
-    EXPECT_EQ(cleaner->FoundList.Count(), stoppedAt) << "rows came in after the stop";
-
     cleaner->FindOrStop();
     ASSERT_TRUE(cleaner->Searching());
     SendMessageA(cleaner->Handle(), WM_CLOSE, 0, 0);
@@ -319,10 +314,25 @@ TEST_F(CleanerOnFixture, StopAndTheCloseBoxEndARunningSearch) {
     EXPECT_FALSE(cleaner->Visible());
     ExpectIdleTexts();
 
+    // Rows come in only while the window takes messages: the first ones, then "Stop".
     cleaner->Show();
     cleaner->FindOrStop();
+    ASSERT_TRUE(PumpUntil([&] { return cleaner->FoundList.Count() > 0 || !cleaner->Searching(); }, 20000));
+    if (!cleaner->Searching()) GTEST_SKIP() << "the search was over before it could be stopped";
+    cleaner->FindOrStop();  // "Stop"
+    EXPECT_FALSE(cleaner->Searching());
+    ExpectIdleTexts();
+    const int stoppedAt = cleaner->FoundList.Count();
+    EXPECT_GT(stoppedAt, 0);
+    EXPECT_LT(stoppedAt, kTreeFiles) << "the search ran to its end";
+    // A search still running would list the rest within a few of the worker's
+    // intervals; a stopped one lists nothing more.
+    PumpUntil([&] { return cleaner->FoundList.Count() != stoppedAt; }, 1000);
+    EXPECT_EQ(cleaner->FoundList.Count(), stoppedAt) << "rows came in after the stop";
+
+    cleaner->FindOrStop();
     ASSERT_TRUE(WaitForSearch());
-    EXPECT_EQ(cleaner->FoundList.Count(), 303);
+    EXPECT_EQ(cleaner->FoundList.Count(), kTreeFiles);
 }
 
 // The clock, the monitor and the planner live on timers of the window thread: their

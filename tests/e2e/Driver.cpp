@@ -143,28 +143,64 @@ bool MovePointer(int x, int y) {
     return false;
 }
 
+namespace {
+
+// The left button pressed or released at a screen point.
+void LeftButton(int x, int y, DWORD downOrUp) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (x * 65535 + w / 2) / (w - 1);
+    in.mi.dy = (y * 65535 + h / 2) / (h - 1);
+    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | downOrUp;
+    SendInput(1, &in, sizeof(INPUT));
+}
+
+POINT Middle(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The window that holds the mouse for its thread, of any process.
+HWND CaptureOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndCapture : nullptr;
+}
+
+}  // namespace
+
 bool ClickAt(int x, int y) {
     if (!MovePointer(x, y)) return false;
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in[2]{};
-    for (INPUT& i : in) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = (x * 65535 + w / 2) / (w - 1);
-        i.mi.dy = (y * 65535 + h / 2) / (h - 1);
-    }
-    in[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
-    SendInput(1, &in[0], sizeof(INPUT));
+    LeftButton(x, y, MOUSEEVENTF_LEFTDOWN);
     Sleep(30);
-    SendInput(1, &in[1], sizeof(INPUT));
+    LeftButton(x, y, MOUSEEVENTF_LEFTUP);
     Sleep(50);
     return true;
 }
 
 bool Click(HWND window) {
-    RECT r;
-    if (!GetWindowRect(window, &r)) return false;
-    return ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!IsWindow(window)) return false;
+    const POINT at = Middle(window);
+    return ClickAt(at.x, at.y);
+}
+
+bool ClickHandled(HWND control, DWORD timeoutMs) {
+    if (!IsWindow(control)) return false;
+    const POINT at = Middle(control);
+    if (!MovePointer(at.x, at.y)) return false;
+    LeftButton(at.x, at.y, MOUSEEVENTF_LEFTDOWN);
+    const bool held = WaitUntil([&] { return CaptureOf(control) == control; }, timeoutMs);
+    LeftButton(at.x, at.y, MOUSEEVENTF_LEFTUP);
+    // The release is taken when the control lets the mouse go; its handler runs in
+    // that message, so the thread answers only once the handler has returned.
+    return held && WaitUntil([&] { return CaptureOf(control) != control; }, timeoutMs) && Answers(control, timeoutMs);
+}
+
+bool Answers(HWND window, DWORD timeoutMs) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
 }
 
 void PressKey(WORD virtualKey) {
@@ -187,6 +223,16 @@ void PressChord(WORD held, WORD key) {
     in[3].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(4, in, sizeof(INPUT));
     Sleep(50);
+}
+
+void TypeText(const std::wstring& text) {
+    std::vector<INPUT> in(2 * text.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wScan = text[i / 2];
+        in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i % 2 ? KEYEVENTF_KEYUP : 0);
+    }
+    if (!in.empty()) SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
 bool HasFocus(HWND window) {

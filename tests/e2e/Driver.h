@@ -59,10 +59,21 @@ bool MovePointer(int x, int y);
 bool ClickAt(int x, int y);
 // A left click in the middle of a window.
 bool Click(HWND window);
+// A left click in the middle of a control that holds the mouse while pressed (a
+// button), returned once its thread has taken the press and the release and answers
+// again: the click's handler has run. False when that did not happen in the time (the
+// second click of a double click is taken without holding the mouse).
+bool ClickHandled(HWND control, DWORD timeoutMs = 5000);
+// True once the window's thread has served a message sent to it: it takes messages
+// again (in its own loop, or in a modal one such as a box's).
+bool Answers(HWND window, DWORD timeoutMs = 5000);
 // A key pressed and released, as the user types it, to the focused window.
 void PressKey(WORD virtualKey);
 // A key pressed while another is held (Shift+Tab, Ctrl+V), to the focused window.
 void PressChord(WORD held, WORD key);
+// Types the text into the focused window as a user's keyboard does, one UTF-16 unit
+// per key (a surrogate pair as two); returns once they are sent, not taken.
+void TypeText(const std::wstring& text);
 // True when the window has the keyboard focus of its own thread (of any process).
 bool HasFocus(HWND window);
 

@@ -57,10 +57,9 @@ TEST_F(ClockE2E, RegistersItsOwnQuotedPathAlsoWithSpacesAndIgnoresArguments) {
             << e2e::ReadUserString(kRunOnce, "Tockmere");
         // The arguments changed nothing: it runs, out of sight, until asked to close.
         EXPECT_TRUE(e2e::WaitUntil([&] { return IsOut(clock); }, 5000));
-        Sleep(500);
-        EXPECT_TRUE(program.Running());
-        PostMessageA(clock, WM_CLOSE, 0, 0);
         DWORD code = 99;
+        EXPECT_FALSE(program.WaitForExit(500, code)) << "it ended with " << code;
+        PostMessageA(clock, WM_CLOSE, 0, 0);
         ASSERT_TRUE(program.WaitForExit(10000, code));
         EXPECT_EQ(code, 0u);
     }

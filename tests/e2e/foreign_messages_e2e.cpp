@@ -16,11 +16,6 @@ namespace {
 
 const std::string kExe = e2e::WindowsPath(TOCKMERE_EXE);
 
-bool Answers(HWND window) {
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
-}
-
 void Send(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result);
@@ -50,7 +45,7 @@ TEST(ForeignMessagesE2E, CommandsAndNotificationsNamingAnotherProgramsWindowReac
         ASSERT_NE(form, nullptr) << name;
         forms.push_back(form);
     }
-    ASSERT_TRUE(e2e::WaitUntil([&] { return Answers(forms.back()); }, 10000));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Answers(forms.back()); }, 10000));
 
     // This test's window; its user data, read in the program, would point nowhere.
     HWND own = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
@@ -86,12 +81,22 @@ TEST(ForeignMessagesE2E, CommandsAndNotificationsNamingAnotherProgramsWindowReac
         // Posted too, where the system lets them through.
         PostMessageW(form, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), ownWindow);
         PostMessageW(form, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&headers[0]));
-        EXPECT_TRUE(Answers(form));
+        EXPECT_TRUE(e2e::Answers(form));
         EXPECT_TRUE(program.Running());
     }
-    Sleep(500);
+    // The program's thread serves what is posted to it in order: once a message posted
+    // after those has taken effect (a column one pixel wider), they have been served.
+    const auto columnWidth = [&] {
+        DWORD_PTR width = 0;
+        SendMessageTimeoutW(lists[0], LVM_GETCOLUMNWIDTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &width);
+        return static_cast<int>(width);
+    };
+    const int width = columnWidth();
+    ASSERT_GT(width, 0);
+    PostMessageW(lists[0], LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(width + 1, 0));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return columnWidth() == width + 1; }, 5000));
     EXPECT_TRUE(program.Running());
-    for (HWND form : forms) EXPECT_TRUE(Answers(form));
+    for (HWND form : forms) EXPECT_TRUE(e2e::Answers(form));
     EXPECT_STREQ(text, L"(unanswered)");
     // Nothing ran: no box, and no tool window came up.
     EXPECT_TRUE(e2e::MessageBoxes(program.Id()).empty());

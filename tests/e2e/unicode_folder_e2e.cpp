@@ -197,7 +197,7 @@ TEST_F(UnicodeFolderE2E, StartsFindsItsFilesRegistersItsTruePathAndStartsMemswee
             for (HWND box : e2e::MessageBoxes(program.Id())) {
                 ADD_FAILURE() << "error box at start: " << BoxText(box);
                 PostMessageW(box, WM_COMMAND, IDOK, 0);
-                Sleep(200);
+                e2e::WaitUntil([&] { return !IsWindow(box); }, 5000);
             }
             return (found = e2e::FindProcessWindow(program.Id(), window)) != nullptr;
         }, 20000);

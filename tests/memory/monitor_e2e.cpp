@@ -172,8 +172,8 @@ TEST_F(MonitorE2E, WithoutMemsweepBesideItAPressDoesNothingAndShowsNothing) {
         ASSERT_NE(monitor, nullptr);
         const RECT before = palette::RectOf(monitor);
         const size_t windows = e2e::ProcessWindows(program.Id()).size();
-        ASSERT_TRUE(e2e::Click(ChipButton(monitor)));
-        Sleep(3000);
+        // Memsweep would be started, or a box shown, before the press's handler returns.
+        ASSERT_TRUE(e2e::ClickHandled(ChipButton(monitor)));
         EXPECT_TRUE(started.New().empty());
         EXPECT_TRUE(e2e::MessageBoxes().empty());
         EXPECT_EQ(e2e::ProcessWindows(program.Id()).size(), windows);

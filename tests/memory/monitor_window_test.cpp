@@ -1,5 +1,6 @@
 // The memory monitor built in-process, as the program builds it.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,14 @@ TEST_F(MonitorWindowTest, EveryControlAtItsPlaceWithItsSettings) {
         HWND parent;
         RECT rect;  // left, top, right, bottom
     } places[] = {
-        {"MemsweepButton", monitorWindow->MemsweepButton.Handle(), form, {262, 134, 318, 182}},
-        {"GraphFrame", monitorWindow->GraphFrame.Handle(), form, {2, 2, 257, 107}},
-        {"Graph", monitorWindow->Graph.Handle(), form, {4, 4, 254, 104}},
-        {"RamGroup", monitorWindow->RamGroup.Handle(), form, {3, 110, 145, 183}},
-        {"PageFileGroup", monitorWindow->PageFileGroup.Handle(), form, {146, 110, 259, 183}},
-        {"SlowButton", monitorWindow->SlowButton.Handle(), form, {262, 18, 305, 35}},
-        {"NormalButton", monitorWindow->NormalButton.Handle(), form, {262, 36, 315, 53}},
-        {"FastButton", monitorWindow->FastButton.Handle(), form, {262, 54, 303, 71}},
+        {"TransparentButton1", monitorWindow->MemsweepButton.Handle(), form, {262, 134, 318, 182}},
+        {"Bevel1", monitorWindow->GraphFrame.Handle(), form, {2, 2, 257, 107}},
+        {"PaintBox1", monitorWindow->Graph.Handle(), form, {4, 4, 254, 104}},
+        {"GroupBox1", monitorWindow->RamGroup.Handle(), form, {3, 110, 145, 183}},
+        {"Group1", monitorWindow->PageFileGroup.Handle(), form, {146, 110, 259, 183}},
+        {"RadioButton1", monitorWindow->SlowButton.Handle(), form, {262, 18, 305, 35}},
+        {"RadioButton2", monitorWindow->NormalButton.Handle(), form, {262, 36, 315, 53}},
+        {"RadioButton3", monitorWindow->FastButton.Handle(), form, {262, 54, 303, 71}},
     };
     for (const Place& p : places) {
         const RECT r = PlaceIn(p.parent, p.window);
@@ -314,6 +315,25 @@ TEST_F(MonitorWindowTest, FiguresShowADecimalSeparatorOutsideTheCodePage) {
     EXPECT_NE(wide::WindowText(monitorWindow->FreeRamLabel.Handle()).find(L'\x066B'), std::wstring::npos);
 }
 
+// Waits for the Memsweep stand-ins this test program started to end; each has
+// closed its mark by then.
+bool StandInsEnded(DWORD timeoutMs = 10000) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    os::UniqueKernel snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId() || lstrcmpiW(entry.szExeFile, L"Memsweep.exe") != 0)
+            continue;
+        os::UniqueKernel process(OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (!process.Get()) continue;  // gone already
+        const ULONGLONG now = GetTickCount64();
+        if (WaitForSingleObject(process.Get(), now < end ? static_cast<DWORD>(end - now) : 0) != WAIT_OBJECT_0)
+            return false;
+    }
+    return true;
+}
+
 TEST_F(MonitorWindowTest, TheChipButtonStartsMemsweepFromAProgramFolderOutsideTheCodePage) {
     e2e::TempFolder folder("monitor");
     const std::string name = "Программы 日本 😀 ő";
@@ -333,7 +353,7 @@ TEST_F(MonitorWindowTest, TheChipButtonStartsMemsweepFromAProgramFolderOutsideTh
     ASSERT_TRUE(e2e::Click(monitorWindow->MemsweepButton.Handle()));
     const ULONGLONG end = GetTickCount64() + 10000;
     while (GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount64() < end) Pump(50);
-    Sleep(200);  // the stand-in closes the file as it ends
+    EXPECT_TRUE(StandInsEnded()) << "Memsweep.exe did not end";
 
     // Started from there, under its true name.
     os::UniqueFile file(CreateFileW(marker.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -361,8 +381,7 @@ public:
             if (GetTickCount64() >= end) return false;
             Pump(50);
         }
-        Sleep(200);  // the stand-in closes the file as it ends
-        return DeleteFileA(marker.c_str()) != FALSE;
+        return StandInsEnded() && DeleteFileA(marker.c_str()) != FALSE;
     }
 
 private:

@@ -1,18 +1,14 @@
 #include "tests/planner/Input.h"
 
+#include "tests/e2e/Driver.h"
+
 namespace planner_test {
 
 void TypeText(const std::string& text) {
     for (unsigned char c : text) {
-        INPUT in[2]{};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wScan = in[1].ki.wScan = c;
-        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
-        Sleep(15);
+        e2e::TypeText(std::wstring(1, static_cast<wchar_t>(c)));
+        Sleep(15);  // at a quick typist's pace, which a dialog still filling its list keeps up with
     }
-    Sleep(50);
 }
 
 void Pump(DWORD ms) {

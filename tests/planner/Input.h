@@ -6,7 +6,8 @@
 
 namespace planner_test {
 
-// Types the characters one by one, as key strokes of the focused window.
+// Types the characters one by one, as key strokes of the focused window; returns
+// once they are sent, not taken.
 void TypeText(const std::string& text);
 
 // Dispatches this thread's messages for the time given.

@@ -44,7 +44,8 @@ HWND OpenPlanner(const e2e::Program& program) {
         if (!ClickClient(clock, {117, 12})) return nullptr;
         if (!e2e::WaitUntil([&] { return Visible(palette); }, 5000)) return nullptr;
     }
-    Sleep(200);
+    // The click that opened the palette is handled to its end before the next comes.
+    if (!e2e::Answers(palette)) return nullptr;
     if (!ClickClient(palette, kPalettePlanner)) return nullptr;
     if (!e2e::WaitUntil([&] { return Visible(planner); }, 5000)) return nullptr;
     e2e::MovePointer(600, 600);  // out of the corner, so the clock goes
@@ -92,6 +93,7 @@ std::string AddProgram(const e2e::Program& program, HWND planner, const std::str
         if (!e2e::WaitUntil([&] { return e2e::HasFocus(edit); }, 3000)) continue;
         SendMessageA(edit, EM_SETSEL, 0, -1);  // what the dialog offers is replaced
         planner_test::TypeText(path);
+        e2e::WaitUntil([&] { return e2e::TextOf(edit) == path; }, 2000);
     }
     if (e2e::TextOf(edit) != path) return "file-name box holds \"" + e2e::TextOf(edit) + "\"";
     e2e::PressKey(VK_RETURN);

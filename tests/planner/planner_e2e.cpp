@@ -30,7 +30,8 @@ TEST(PlannerE2E, ProgramDialogAddsChosenFilesSortedAndCancelAddsNothing) {
 
     // The first press cancelled: still empty.
     ASSERT_EQ(planner_e2e::CancelAddProgram(program, planner), "");
-    Sleep(200);
+    // The press's handler goes on after the dialog; its thread answers once it returned.
+    ASSERT_TRUE(e2e::Answers(planner));
     EXPECT_EQ(planner_e2e::ListedPrograms(planner), std::vector<std::string>{});
 
     // Names that a byte-wise compare orders otherwise; one chosen twice.

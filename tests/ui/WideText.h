@@ -52,20 +52,6 @@ inline std::string AnsiWindowText(HWND window) {
     return text;
 }
 
-// Types the text into the focused window as a user's keyboard does, one UTF-16
-// unit per key (a surrogate pair as two), through the message loop.
-inline void TypeText(const std::wstring& text) {
-    for (wchar_t unit : text) {
-        INPUT in[2]{};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wScan = in[1].ki.wScan = unit;
-        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
-    }
-    Sleep(50);
-}
-
 // The user's decimal separator set to another for one scope, in the test prefix's
 // own settings, and put back at its end.
 class DecimalSeparatorSetTo {

@@ -848,12 +848,12 @@ TEST_F(ListViewTest, TypingALetterOutsideTheCodePageMovesToItsRow) {
     list.Select(0);
     list.Focus();
     Pump(50);
-    wide::TypeText(L"ж");  // case does not matter here either
+    e2e::TypeText(L"ж");  // case does not matter here either
     Pump(60);
     ASSERT_GE(list.Selected(), 0);
     EXPECT_EQ(list.CaptionAt(list.Selected()), "Жук");
     Pump(1200);  // a new search
-    wide::TypeText(L"日");
+    e2e::TypeText(L"日");
     Pump(60);
     ASSERT_GE(list.Selected(), 0);
     EXPECT_EQ(list.CaptionAt(list.Selected()), "日本");
@@ -872,7 +872,7 @@ TEST_F(ListViewTest, AnEditTypedOutsideTheCodePageIsTakenAsTyped) {
     HWND edit = reinterpret_cast<HWND>(SendMessageW(list.Handle(), LVM_GETEDITCONTROL, 0, 0));
     ASSERT_NE(edit, nullptr);
     SendMessageW(edit, EM_SETSEL, 0, -1);
-    wide::TypeText(L"日本\xD83D\xDE00ж.tmp");
+    e2e::TypeText(L"日本\xD83D\xDE00ж.tmp");
     Pump(50);
     EXPECT_EQ(wide::WindowText(edit), L"日本\xD83D\xDE00ж.tmp");
     PressKeyAndPump(VK_RETURN);

@@ -259,7 +259,7 @@ TEST_F(SpinEditTest, ATypedCharacterIsJudgedWholeNotByItsLowByte) {
     // The same through the keyboard and the message loop.
     ShowWithFocus(spin);
     spin.SetText("");
-    wide::TypeText(L"1\x0131\x066B\xFF15" L"5\x0436");
+    e2e::TypeText(L"1\x0131\x066B\xFF15" L"5\x0436");
     Pump(150);
     EXPECT_EQ(wide::WindowText(spin.Handle()), L"1\x066B" L"5");
 }
@@ -312,12 +312,7 @@ TEST_F(SpinEditTest, TheEditIsATabStopAndTheArrowsAreNot) {
 
 // A character typed on the keyboard, as the system delivers it.
 void TypeKey(wchar_t c) {
-    INPUT in[2]{};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wScan = in[1].ki.wScan = c;
-    in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
+    e2e::TypeText(std::wstring(1, c));
     Pump(100);
 }
 
