@@ -18,6 +18,25 @@ inline void Pump(DWORD ms = 100) {
     } while (GetTickCount64() < end);
 }
 
+// Serves the thread's messages until the condition holds; false when it still does
+// not after `timeoutMs`.
+template <typename Condition>
+bool PumpUntil(Condition condition, DWORD timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    while (!condition()) {
+        if (GetTickCount64() >= end) return false;
+        ui::Application::Get().ProcessMessages();
+        Sleep(5);
+    }
+    return true;
+}
+
+// Whether the keyboard focus is on one of the window's controls.
+inline bool FocusIn(HWND window) {
+    HWND focus = GetFocus();
+    return focus && IsChild(window, focus);
+}
+
 // A child's window rectangle in its parent's client coordinates.
 inline RECT PlaceIn(HWND parent, HWND child) {
     RECT r;

@@ -95,6 +95,8 @@ protected:
         Controls->Show();
         SetForegroundWindow(Controls->Handle());
         Pump(200);
+        // Activation reaches the window through the window system, later on a busy machine.
+        e2e::PumpUntil([] { return e2e::FocusIn(Controls->Handle()); }, 5000);
     }
     void TearDown() override { ui::Application::Get().Reset(); }
 };

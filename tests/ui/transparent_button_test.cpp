@@ -69,7 +69,8 @@ protected:
         form = std::make_unique<GlyphForm>();
         form->Show();
         SetForegroundWindow(form->Handle());
-        Pump(100);
+        // Activation reaches the window through the window system, later on a busy machine.
+        e2e::PumpUntil([&] { return e2e::FocusIn(form->Handle()); }, 5000);
     }
     void TearDown() override {
         form.reset();
