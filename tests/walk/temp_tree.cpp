@@ -25,10 +25,17 @@ void Check(bool ok, const std::string& what) {
 // Wine's process object for a Unix program can end before the program has run.
 bool RunUnix(const std::wstring& program, const std::wstring& arguments, const std::function<bool()>& done) {
     std::wstring command = program + L" " + arguments;
+    // The Unix program gets no handle of ours: given this process's output, it leaves
+    // that output unusable to the test for the rest of its run under Wine.
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    os::UniqueKernel nothing(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         &inherited, OPEN_EXISTING, 0, nullptr));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nothing.Get();
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW((L"\\\\?\\unix\\bin\\" + program).c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (!CreateProcessW((L"\\\\?\\unix\\bin\\" + program).c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         nullptr, &startup, &info))
         return false;
     os::UniqueKernel process(info.hProcess);
