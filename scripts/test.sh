@@ -2,7 +2,7 @@
 # Builds Tockmere and runs every test: unit tests under Wine, end-to-end tests
 # that drive the real program, each on a private virtual display of its own. Two
 # more builds must pass without a warning, their tests not run: clang's, so that
-# code only GCC accepts shows, and the 32-bit one (only 64-bit Wine is installed here).
+# code only GCC accepts shows, and the 32-bit programs (only 64-bit Wine is installed here).
 # The three build side by side, and the tests run side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
