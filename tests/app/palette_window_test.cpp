@@ -418,7 +418,8 @@ TEST_F(PaletteTest, TheTrayIconChosenByClickOrKeyboardOpensThePaletteWithTheKeyb
             ASSERT_TRUE(r.OpenKey(kRunOnceKey, true));
             r.WriteString(kAutostartValue, "something else");
             SetForegroundWindow(other);
-            e2e::Pump(100);
+            // The activation comes through the window system, later on a busy machine.
+            e2e::PumpUntil([&] { return GetFocus() == other; }, 5000);
             ASSERT_EQ(GetFocus(), other) << what;
             TrayEvents(c.events);
             EXPECT_EQ(paletteWindow->Visible(), c.opens || paletteOpen) << what;
