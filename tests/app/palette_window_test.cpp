@@ -418,13 +418,17 @@ TEST_F(PaletteTest, TheTrayIconChosenByClickOrKeyboardOpensThePaletteWithTheKeyb
             ASSERT_TRUE(r.OpenKey(kRunOnceKey, true));
             r.WriteString(kAutostartValue, "something else");
             SetForegroundWindow(other);
+            e2e::Pump(100);
             // The activation comes through the window system, later on a busy machine.
             e2e::PumpUntil([&] { return GetFocus() == other; }, 5000);
             ASSERT_EQ(GetFocus(), other) << what;
             TrayEvents(c.events);
             EXPECT_EQ(paletteWindow->Visible(), c.opens || paletteOpen) << what;
             EXPECT_EQ(AutostartValue(), c.opens ? registered : "something else") << what;
-            EXPECT_EQ(GetFocus(), c.opens ? paletteWindow->MonitorButton.Handle() : other) << what;
+            // The palette's activation, and with it the focus, may come a moment later.
+            const HWND expected = c.opens ? paletteWindow->MonitorButton.Handle() : other;
+            e2e::PumpUntil([&] { return GetFocus() == expected; }, 3000);
+            EXPECT_EQ(GetFocus(), expected) << what;
             // Nothing more: no tool opens, nothing ends.
             for (ui::Form* tool : std::initializer_list<ui::Form*>{plannerWindow, monitorWindow, cleanerWindow, autorunWindow})
                 EXPECT_FALSE(tool->Visible()) << what;
