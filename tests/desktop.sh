@@ -51,13 +51,7 @@ start() {
     # it holds the desktop and the tray: a test program that had to start Wine's
     # desktop process would hand it its output, and CTest would wait on that for the
     # whole run. Drive Z: reaches the build tree under its own path (above).
-    local ready="$state/keeper.ready"
-    wine "$keeper" "Z:$(printf '%s' "$ready" | tr / '\\')" </dev/null >"$state/keeper.log" 2>&1 &
-    local keeper_pid=$!
-    while [ ! -e "$ready" ]; do
-        kill -0 "$keeper_pid" 2>/dev/null || { echo "the desktop keeper ended" >&2; cat "$state/keeper.log" >&2; exit 1; }
-        sleep 0.1
-    done
+    start_desktop_keeper "$keeper" "$state"
     echo "$DISPLAY" >"$state/display"
 }
 

@@ -81,11 +81,18 @@ own_desktop() {  # own_desktop BUILD_DIR NAME PREFIX_NAME DESKTOP_KEEPER [DPI]
     fi
     # One session for the whole test, as on the shared display.
     wineserver -p </dev/null >/dev/null 2>&1
-    local ready="$own_desktop_dir/keeper.ready"
-    wine "$keeper" "Z:$(printf '%s' "$ready" | tr / '\\')" </dev/null >"$own_desktop_dir/keeper.log" 2>&1 &
+    start_desktop_keeper "$keeper" "$own_desktop_dir"
+}
+
+# start_desktop_keeper KEEPER_EXE DIR: starts the program that keeps Wine's desktop
+# process alive between test programs and returns once it holds the desktop and the
+# tray (it writes DIR/keeper.ready, by its path on drive Z:).
+start_desktop_keeper() {
+    local ready="$2/keeper.ready"
+    wine "$1" "Z:$(printf '%s' "$ready" | tr / '\\')" </dev/null >"$2/keeper.log" 2>&1 &
     local keeper_pid=$!
     while [ ! -e "$ready" ]; do
-        kill -0 "$keeper_pid" 2>/dev/null || { echo "the desktop keeper ended" >&2; cat "$own_desktop_dir/keeper.log" >&2; exit 1; }
+        kill -0 "$keeper_pid" 2>/dev/null || { echo "the desktop keeper ended" >&2; cat "$2/keeper.log" >&2; exit 1; }
         sleep 0.05
     done
 }
