@@ -6,6 +6,7 @@
 #include "system/Handle.h"
 #include "system/Registry.h"
 #include "system/Text.h"
+#include "ui/SystemLibrary.h"
 
 namespace planner {
 
@@ -31,8 +32,14 @@ void PowerOffComputer() {
 }
 
 void PlaySignal(const std::string& path, HWND window) {
+    // winmm is loaded at the first signal, not at every start, and stays loaded: the
+    // sound plays on after the call returns.
+    using PlaySoundFunction = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+    static const HMODULE winmm = ui::LoadSystemLibrary(L"winmm.dll").Release();
+    const auto playSound = ui::SystemFunction<PlaySoundFunction>(winmm, "PlaySoundW");
+    if (!playSound) return;
     // The module argument is ignored without SND_RESOURCE; the window's handle goes there.
-    PlaySoundW(Widen(path).c_str(), reinterpret_cast<HMODULE>(window), SND_ASYNC | SND_NODEFAULT);
+    playSound(Widen(path).c_str(), reinterpret_cast<HMODULE>(window), SND_ASYNC | SND_NODEFAULT);
 }
 
 ClockReading ReadClock() {

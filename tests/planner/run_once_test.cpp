@@ -195,4 +195,13 @@ TEST(PlannerClock, ReadsTheLocalTimeOfDayAndARealTimeThatGoesOn) {
     EXPECT_GE(elapsed, 250) << "the real time ran faster than the clock";
 }
 
+TEST(PlannerSignal, LoadsTheSoundLibraryAtTheFirstSignalNotBefore) {
+    // Nothing at start-up needs it: it comes with the first signal and stays.
+    ASSERT_EQ(GetModuleHandleW(L"winmm.dll"), nullptr) << "linked, loaded with the program";
+    planner::PlaySignal("C:\\no such folder\\signal.wav", nullptr);  // no sound to play: nothing sounds
+    EXPECT_NE(GetModuleHandleW(L"winmm.dll"), nullptr);
+    planner::PlaySignal("C:\\no such folder\\signal.wav", nullptr);
+    EXPECT_NE(GetModuleHandleW(L"winmm.dll"), nullptr);
+}
+
 }  // namespace
