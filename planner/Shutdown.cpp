@@ -35,8 +35,8 @@ void PlaySignal(const std::string& path, HWND window) {
     // winmm is loaded at the first signal, not at every start, and stays loaded: the
     // sound plays on after the call returns.
     using PlaySoundFunction = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
-    static const HMODULE winmm = ui::LoadSystemLibrary(L"winmm.dll").Release();
-    const auto playSound = ui::SystemFunction<PlaySoundFunction>(winmm, "PlaySoundW");
+    static const os::UniqueLibrary winmm = ui::LoadSystemLibrary(L"winmm.dll");
+    const auto playSound = ui::SystemFunction<PlaySoundFunction>(winmm.Get(), "PlaySoundW");
     if (!playSound) return;
     // The module argument is ignored without SND_RESOURCE; the window's handle goes there.
     playSound(Widen(path).c_str(), reinterpret_cast<HMODULE>(window), SND_ASYNC | SND_NODEFAULT);

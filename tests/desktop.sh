@@ -25,14 +25,8 @@ stop() {
 start() {
     stop
     mkdir -p "$state"
-    # A display number nobody uses: Xvfb takes the first one whose lock file it can
-    # make, so suites started side by side never share one.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/xvfb.display" </dev/null \
-        >"$state/xvfb.log" 2>&1 &
-    echo $! >"$state/xvfb.pid"
-    for _ in $(seq 100); do [ -s "$state/xvfb.display" ] && break; sleep 0.1; done
-    [ -s "$state/xvfb.display" ] || { echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
-    export DISPLAY=":$(tr -d '\n' <"$state/xvfb.display")"
+    start_xvfb "$state"
+    echo "$xvfb_pid" >"$state/xvfb.pid"
 
     # The template the tests with a desktop of their own copy (own_desktop in
     # wine_prefix.sh), its session ended so that its registry is on disk; this prefix

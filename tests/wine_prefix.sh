@@ -56,17 +56,8 @@ own_desktop() {  # own_desktop BUILD_DIR NAME PREFIX_NAME DESKTOP_KEEPER [DPI]
     trap 'exit 129' HUP
     rm -rf "$own_desktop_dir"
     mkdir -p "$own_desktop_dir"
-    # Xvfb takes the first display number no one holds (its lock file, made atomically),
-    # so suites started side by side, here and by others, never share one.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$own_desktop_dir/display" </dev/null \
-        >"$own_desktop_dir/xvfb.log" 2>&1 &
-    own_desktop_xvfb=$!
-    while [ ! -s "$own_desktop_dir/display" ]; do
-        kill -0 "$own_desktop_xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; cat "$own_desktop_dir/xvfb.log" >&2; exit 1; }
-        sleep 0.05
-    done
-    DISPLAY=":$(tr -d '\n' <"$own_desktop_dir/display")"
-    export DISPLAY
+    start_xvfb "$own_desktop_dir"
+    own_desktop_xvfb=$xvfb_pid
 
     use_wine_prefix "$own_desktop_dir/$3"
     own_desktop_prefix=$WINEPREFIX
@@ -82,6 +73,21 @@ own_desktop() {  # own_desktop BUILD_DIR NAME PREFIX_NAME DESKTOP_KEEPER [DPI]
     # One session for the whole test, as on the shared display.
     wineserver -p </dev/null >/dev/null 2>&1
     start_desktop_keeper "$keeper" "$own_desktop_dir"
+}
+
+# start_xvfb DIR: a 1,024 x 768 virtual display, exported as DISPLAY, its process in
+# xvfb_pid. Xvfb takes the first display number no one holds (its lock file, made
+# atomically), so suites started side by side, here and by others, never share one.
+# DIR keeps its number and its log.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$1/xvfb.number" </dev/null >"$1/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    while [ ! -s "$1/xvfb.number" ]; do
+        kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; cat "$1/xvfb.log" >&2; exit 1; }
+        sleep 0.05
+    done
+    DISPLAY=":$(tr -d '\n' <"$1/xvfb.number")"
+    export DISPLAY
 }
 
 # start_desktop_keeper KEEPER_EXE DIR: starts the program that keeps Wine's desktop

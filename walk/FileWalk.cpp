@@ -263,8 +263,8 @@ void WalkFilesInParallel(const std::string& root, const WalkVisitor& visitor, un
 }
 
 unsigned WalkThreads() {
-    // The cores this process may run on: a process held to some of the machine's
-    // cores gains nothing from threads that would wait for the same ones.
+    // The cores this process may run on (a job or a container may hold it to some of
+    // the machine's): one thread for each. Where that cannot be read, the machine's.
     DWORD_PTR process = 0, system = 0;
     unsigned cores = 0;
     if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))

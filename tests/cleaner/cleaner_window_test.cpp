@@ -24,6 +24,7 @@
 #include "tests/e2e/AccessibleNames.h"
 #include "tests/support/AllocationFault.h"
 #include "tests/e2e/Driver.h"
+#include "tests/e2e/InProcess.h"
 #include "tests/support/Pinger.h"
 #include "tests/walk/temp_tree.h"
 #include "ui/Application.h"
@@ -108,13 +109,9 @@ protected:
         for (const auto& [mask, checked] : masks) cleaner->MaskList.Add(mask, {}, checked);
     }
     // Pumps until the condition holds; false when it still does not at the end of the time.
+    // Once it holds, what waits then is served too.
     static bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-        const ULONGLONG end = GetTickCount64() + timeoutMs;
-        while (!done()) {
-            if (GetTickCount64() > end) return false;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-            Pump();
-        }
+        if (!e2e::PumpUntil(done, timeoutMs)) return false;
         Pump();
         return true;
     }

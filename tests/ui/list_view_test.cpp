@@ -27,14 +27,7 @@ namespace {
 using e2e::Pump;
 
 template <typename Condition>
-bool PumpUntil(Condition condition, DWORD ms = 3000) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (!condition()) {
-        if (GetTickCount64() >= end) return false;
-        Pump(10);
-    }
-    return true;
-}
+bool PumpUntil(Condition condition) { return e2e::PumpUntil(condition, 3000); }
 
 void PressKeyAndPump(WORD key) {
     e2e::PressKey(key);
